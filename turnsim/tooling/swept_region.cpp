@@ -142,6 +142,16 @@ Contour SweptRegion(TOOL_CLASS& tool, const CldataCommand& command) {
   return BuildSweptRegion(command, split, ExtremeElements(split, command));
 }
 
+std::vector<Contour> SweptRegions(TOOL_CLASS& tool, const CldataCommand& command) {
+  Contour region = SweptRegion(tool, command);
+  if (region.empty()) {
+    return {};
+  }
+  std::vector<Contour> regions;
+  regions.push_back(std::move(region));
+  return regions;
+}
+
 CldataCommand NormalisedCommand(const CldataCommand& command) {
   CldataCommand k = command;
   if (k.start.X <= k.end.X && (!EqualH(k.start.X, k.end.X) || k.start.Z >= k.end.Z)) {

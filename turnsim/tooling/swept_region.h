@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "turnsim/geometry/contour.h"
 #include "turnsim/input/cldata.h"
@@ -24,6 +25,10 @@ struct ExtremePairs {
 // region is empty (the other code also shows "Unknown internal CLDATA instruction." for every
 // arc of the outline). Throws what BuildInsertContour throws.
 Contour SweptRegion(TOOL_CLASS& tool, const CldataCommand& command);
+
+// The regions that the cut step removes one after another for `command`: their union is what
+// the insert sweeps along the motion. Empty where SweptRegion is empty.
+std::vector<Contour> SweptRegions(TOOL_CLASS& tool, const CldataCommand& command);
 
 // A copy of the command with start and end exchanged (and the radius negated) where needed so
 // that the start is the upper point, or at the same X the one with the lesser Z.
