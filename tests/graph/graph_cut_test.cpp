@@ -62,12 +62,11 @@ TEST(GraphCut, CornerRestingOnAnElementSplitsItOnly) {
 
 // The rectangle X 15..25, Z 90..110 takes the corner (20, 100) off the bar of radius 20 and
 // length 100. It crosses the outside at (20, 90) and the right face at (15, 100); the loop that
-// follows the region's reversed sides between them encloses 20 x 100 - 5 x 10 = 1950 mm², less
-// than the uncut bar's 2000, and is kept.
+// follows the region's reversed sides between them encloses 20 x 100 - 5 x 10 = 1950 mm².
 TEST(GraphCut, RectangleTakesTheCornerOffABar) {
   GRAF graph(Bar(), Rectangle(15, 25, 90, 110));
   const Contour& result = graph.GetResult(false);
-  EXPECT_EQ(graph.LoopsFound(), 2);
+  EXPECT_EQ(graph.LoopsFound(), 1);
   EXPECT_DOUBLE_EQ(graph.BestArea(), 1950.0);
   ExpectContour(result, {Line({0, 0}, {20, 0}), Line({20, 0}, {20, 90}), Line({20, 90}, {15, 90}),
                          Line({15, 90}, {15, 100}), Line({15, 100}, {0, 100})});
@@ -186,21 +185,19 @@ TEST(GraphCut, HeldOutsideKeepsTheFreeLeftFaceFirst) {
                  Line({20, 50}, {20, 100}), Line({20, 100}, {0, 100})});
 }
 
-// With the outside held and the left face free, the search marks the way out of the left
-// face's start as taken before it begins, so the first route to arrive there, the one along the
-// whole profile, closes no loop. A diamond resting on the outside splits it but offers no other
-// loop: the search keeps none, and the cut is refused with the profile as it was.
-TEST(GraphCut, SearchWithoutLoopKeepsTheProfile) {
+// With the outside held and the left face free, a diamond resting on the outside splits it but
+// takes nothing: the loop kept is the whole profile, in one more piece.
+TEST(GraphCut, RegionRestingOnTheHeldBarKeepsItsShape) {
   const Contour held{Line({0, 0}, {20, 0}), Line({20, 0}, {20, 30}, 1), Line({20, 30}, {20, 100}),
                      Line({20, 100}, {0, 100})};
   const Contour diamond{Line({20, 50}, {25, 45}), Line({25, 45}, {30, 50}),
                         Line({30, 50}, {25, 55}), Line({25, 55}, {20, 50})};
   RecordingMessages messages;
   const GraphCutResult cut = CutWithGraph(held, diamond, false);
-  EXPECT_TRUE(cut.refused);
-  EXPECT_EQ(cut.reason, GraphCutReason::NoProfile);
-  ExpectContour(cut.path, held, 0.0f);
-  EXPECT_TRUE(cut.message.empty());
+  EXPECT_FALSE(cut.refused);
+  ExpectContour(cut.path, {Line({0, 0}, {20, 0}), Line({20, 0}, {20, 30}, 1),
+                           Line({20, 30}, {20, 50}), Line({20, 50}, {20, 100}),
+                           Line({20, 100}, {0, 100})});
   EXPECT_TRUE(messages.texts.empty());
 }
 
@@ -266,15 +263,15 @@ TEST(GraphCut, PieceEndWithoutVertexRefusesTheCut) {
 }
 
 // An open region (a groove outline without its bottom side) leaves a vertex with no way out at
-// (10, 40). The search reports it once, steps back from it and goes on: the only loop left is
-// the whole profile, cut into pieces at the crossings.
-TEST(GraphCut, DeadEndIsReportedAndPassed) {
+// (10, 40). The walk reports it once and keeps no loop: the cut is refused with the profile as
+// it was.
+TEST(GraphCut, DeadEndIsReportedAndRefused) {
   const Contour open{Line({10, 40}, {25, 40}), Line({25, 40}, {25, 50}), Line({25, 50}, {10, 50})};
   RecordingMessages messages;
   const GraphCutResult cut = CutWithGraph(Bar(), open, false);
-  EXPECT_EQ(cut.reason, GraphCutReason::Cut);
-  ExpectContour(cut.path, {Line({0, 0}, {20, 0}), Line({20, 0}, {20, 40}), Line({20, 40}, {20, 50}),
-                           Line({20, 50}, {20, 100}), Line({20, 100}, {0, 100})});
+  EXPECT_TRUE(cut.refused);
+  EXPECT_EQ(cut.reason, GraphCutReason::NoProfile);
+  ExpectContour(cut.path, Bar(), 0.0f);
   EXPECT_EQ(messages.texts, std::vector<std::string>{"PathFinder: ERROR_CODE: -1"});
 }
 

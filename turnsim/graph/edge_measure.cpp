@@ -1,36 +1,55 @@
-// The area measure of one graph edge: trapezoid to the axis plus the signed arc segment term.
+// The signed area measure of one graph edge or contour element.
 #include "turnsim/graph/edge_measure.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "turnsim/geometry/primitives.h"
-
 namespace turnsim {
 
-double EdgeMeasure(const GrafEdge& edge) {
-  const double startX = std::fabs(static_cast<double>(edge.start.X));
-  const double endX = std::fabs(static_cast<double>(edge.end.X));
-  const double trapezoid =
-      (startX + endX) * 0.5 * (static_cast<double>(edge.end.Z) - static_cast<double>(edge.start.Z));
-  if (edge.type == kLine) {
-    return trapezoid;
-  }
-  const double r = std::fabs(static_cast<double>(edge.radius));
-  if (r == 0.0) {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+double Measure(std::int32_t type, XZPoint start, XZPoint end, XZPoint centre, float radius) {
+  const double trapezoid = (static_cast<double>(start.X) + static_cast<double>(end.X)) * 0.5 *
+                           (static_cast<double>(end.Z) - static_cast<double>(start.Z));
+  if (type != kArc || radius == 0.0f) {
     // An arc without a radius has no segment: only its chord counts.
     return trapezoid;
   }
-  const double c = Distance(edge.start, edge.end);
-  // A chord a hair longer than the diameter (float rounding of a half circle) would take the
-  // arc cosine of a value just below -1 and poison every loop sum with NaN.
-  const double q = std::clamp((2.0 * r * r - c * c) / (2.0 * r * r), -1.0, 1.0);
-  const double theta = std::acos(q) * 180.0 / std::numbers::pi;
-  const double segment =
-      2.0 * std::numbers::pi * r * r * theta / 360.0 -
-      TriangleArea(static_cast<float>(r), static_cast<float>(r), static_cast<float>(c));
-  return trapezoid + segment * static_cast<double>(edge.radius) / r;
+  const double r = std::fabs(static_cast<double>(radius));
+  const double phi = ArcSweepRadians(start, end, centre, radius);
+  const double segment = 0.5 * r * r * (phi - std::sin(phi));
+  // A clockwise arc bulges to the left of its chord, outwards of a clockwise loop.
+  return radius > 0 ? trapezoid + segment : trapezoid - segment;
+}
+
+} // namespace
+
+double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius) {
+  const double a0 = std::atan2(static_cast<double>(start.X) - centre.X,
+                               static_cast<double>(start.Z) - centre.Z);
+  const double a1 =
+      std::atan2(static_cast<double>(end.X) - centre.X, static_cast<double>(end.Z) - centre.Z);
+  double phi = radius > 0 ? a0 - a1 : a1 - a0;
+  phi = std::fmod(phi, kTwoPi);
+  if (phi < 0) {
+    phi += kTwoPi;
+  }
+  const double chord = std::hypot(static_cast<double>(end.X) - start.X,
+                                  static_cast<double>(end.Z) - start.Z);
+  if (chord < 0.01 && phi > std::numbers::pi) {
+    return 0.0;
+  }
+  return phi;
+}
+
+double EdgeMeasure(const GrafEdge& edge) {
+  return Measure(edge.type, edge.start, edge.end, edge.centre, edge.radius);
+}
+
+double ElementMeasure(const Otr& element) {
+  return Measure(element.type, element.start, element.end, element.centre, element.radius);
 }
 
 } // namespace turnsim

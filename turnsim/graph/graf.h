@@ -1,6 +1,6 @@
 // The contour graph of one cut step: the workpiece profile and the region swept by the tool,
-// split at their crossings into directed edges, and the path finder that keeps the loop of
-// least area measure as the remaining profile.
+// split at their crossings into directed edges, and the path finder that keeps the boundary of
+// the face beside the part the machine holds as the remaining profile.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,6 @@
 #include "turnsim/geometry/contour.h"
 #include "turnsim/graph/graf_edge.h"
 #include "turnsim/graph/graf_vertex.h"
-#include "turnsim/graph/steck.h"
 
 namespace turnsim {
 
@@ -59,7 +58,7 @@ public:
   const std::vector<GrafEdge>& Path() const { return path_; }
   double BestArea() const { return bestArea_; }
   std::int32_t StartVertex() const { return startVertex_; }
-  // Work of the search: decisions taken and closed loops recorded.
+  // Work of the search: edges walked and loops closed.
   std::int64_t SearchSteps() const { return searchSteps_; }
   std::int64_t LoopsFound() const { return loopsFound_; }
 
@@ -78,12 +77,9 @@ private:
   void BuildWays();
 
   // Search (graf_path_finder.cpp).
+  std::int32_t StartEdge() const;
+  bool InsideSwept(const GrafEdge& edge) const;
   void PathFinder();
-  int DecisionCode() const;
-  void FORWARD();
-  void Push(std::int32_t edge);
-  void StepBack(bool resetting);
-  void RecordLoop();
   void ConvertPath();
 
   bool failed_ = false;
@@ -97,7 +93,6 @@ private:
   std::vector<GrafEdge> path_;
   double bestArea_ = -10.0;
   std::int32_t startVertex_ = 0;
-  Steck stack_;
   Contour result_;
 
   std::int32_t spindleMarkA_ = kSpindleMarkAReset;
@@ -107,11 +102,8 @@ private:
   std::unordered_map<std::uint64_t, std::int32_t> vertexByPoint_;
   bool whatNumberShown_ = false;
 
-  // Search bookkeeping: per edge its area measure; per vertex how many stack entries above the
-  // bottom one start there; the running measure sum of the stack, bottom first.
-  std::vector<double> edgeMeasures_;
-  std::vector<std::int32_t> startsOnStack_;
-  std::vector<double> stackMeasure_;
+  // The swept region as a polygon of chords, for telling which side of it a piece lies on.
+  std::vector<XZPoint> sweptPolygon_;
   bool noWayShown_ = false;
   std::int64_t searchSteps_ = 0;
   std::int64_t loopsFound_ = 0;

@@ -1,15 +1,26 @@
-// The path finder: a depth-first enumeration of the closed loops through the start vertex,
-// keeping the loop of least area measure, and its conversion into the remaining profile.
+// The path finder: walks the face of the graph that lies to the right of the start edge and
+// keeps its boundary as the remaining profile.
 //
-// Every decision pushes or pops one edge. The stack is a simple path: the search stops at the
-// start vertex (a loop) and at any vertex where an entry above the bottom one starts (code 8),
-// so the stack never holds more entries than there are vertices, and each vertex tries each of
-// its two ways once per visit. The search therefore ends; its work is the number of simple
-// paths from the start vertex, which doubles with every crossing whose two ways both lead on to
-// the next crossing.
+// Why this walk keeps the loop that an enumeration of every loop through the start edge would
+// keep when it ranks loops by their signed area (the edge measure) and keeps the least positive
+// one. The profile runs clockwise (Z to the right, X up) and the swept region's pieces enter the
+// graph reversed, so every edge has the material that may remain on its right: a workpiece edge
+// has the part there, a reversed swept edge has what lies outside the region. A simple loop of
+// such edges that runs clockwise encloses a union of faces of the arrangement, and a loop that
+// holds the start edge encloses the face F0 on the start edge's right; its signed area is
+// therefore at least the area of F0, and equal to it only for the boundary of F0 itself.
+// Loops that run counter-clockwise have a negative measure: they enclose air (pockets between
+// the region and the part), never material, and are not kept. The boundary of F0 is found by
+// keeping the face on the right at every vertex: take the outgoing edge that turns most to the
+// right of the incoming one (for equal tangents, the one that curves more to the right). Each
+// edge is taken at most once, so the walk ends after at most as many steps as there are edges.
+#include <cmath>
 #include <cstddef>
+#include <numbers>
+#include <vector>
 
 #include "turnsim/geometry/messages.h"
+#include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/edge_measure.h"
 #include "turnsim/graph/graf.h"
 
@@ -17,19 +28,92 @@ namespace turnsim {
 
 namespace {
 
-enum Decision : int {
-  kAllTried = 1,   // the stack is empty
-  kLoopClosed = 2, // the top edge ends at the start vertex
-  kInnerLoop = 8,  // the top edge ends where a stack entry above the bottom one starts
-  kExhausted = 9,  // the vertex at the end of the top edge has no way left
-  kForward = 10,   // it has a way left
-  kNoWay = -1,     // it has no outgoing way at all
-};
-
 // Edges whose both ends lie this close to the axis (or below it) are not part of the profile.
 constexpr double kOnAxis = 0.0001;
 
+// Tangent directions closer than this (radians) are taken as equal; the curvatures decide.
+constexpr double kSameDirection = 1e-6;
+
+struct Direction {
+  double z = 0; // unit tangent, Z component
+  double x = 0; // unit tangent, X component
+  // Signed curvature: positive turning left (counter-clockwise), negative turning right.
+  double curvature = 0;
+};
+
+// The tangent of an edge at its start (atEnd false) or its end (atEnd true).
+Direction Tangent(const GrafEdge& e, bool atEnd) {
+  Direction d;
+  if (e.type == kArc && e.radius != 0.0f) {
+    const XZPoint p = atEnd ? e.end : e.start;
+    const double uz = static_cast<double>(p.Z) - e.centre.Z;
+    const double ux = static_cast<double>(p.X) - e.centre.X;
+    const double len = std::hypot(uz, ux);
+    if (len > 0) {
+      // Clockwise (radius > 0): the radius turned a quarter clockwise; else counter-clockwise.
+      if (e.radius > 0) {
+        d.z = ux / len;
+        d.x = -uz / len;
+      } else {
+        d.z = -ux / len;
+        d.x = uz / len;
+      }
+      const double r = std::fabs(static_cast<double>(e.radius));
+      d.curvature = e.radius > 0 ? -1.0 / r : 1.0 / r;
+      return d;
+    }
+  }
+  const double dz = static_cast<double>(e.end.Z) - e.start.Z;
+  const double dx = static_cast<double>(e.end.X) - e.start.X;
+  const double len = std::hypot(dz, dx);
+  if (len > 0) {
+    d.z = dz / len;
+    d.x = dx / len;
+  }
+  return d;
+}
+
+// How far (radians, in (0, 2*pi]) the way out turns counter-clockwise from the way back along
+// the incoming edge: the smallest value is the sharpest turn to the right.
+double TurnFromBack(const Direction& in, const Direction& out) {
+  const double backZ = -in.z;
+  const double backX = -in.x;
+  const double cross = backZ * out.x - backX * out.z;
+  const double dot = backZ * out.z + backX * out.x;
+  double a = std::atan2(cross, dot);
+  if (a <= kSameDirection) {
+    a += 2.0 * std::numbers::pi;
+  }
+  return a;
+}
+
+// Whether way `b` keeps the face on the right better than way `a`, both leaving the same vertex.
+bool MoreToTheRight(const Direction& in, const Direction& a, const Direction& b) {
+  const double ta = TurnFromBack(in, a);
+  const double tb = TurnFromBack(in, b);
+  if (std::fabs(ta - tb) > kSameDirection) {
+    return tb < ta;
+  }
+  // Same tangent: the way that curves more to the right stays on the face's side.
+  return b.curvature < a.curvature - 1e-12;
+}
+
 } // namespace
+
+std::int32_t GRAF::StartEdge() const {
+  // The part the machine holds is never cut, so its first piece always borders the part that
+  // remains. Without a held piece the first workpiece piece outside the swept region does.
+  const std::size_t workpieceEdges = workpiecePieces_.size();
+  if (edges_[0].fixed) {
+    return 0;
+  }
+  for (std::size_t i = 0; i < workpieceEdges && i < edges_.size(); ++i) {
+    if (!InsideSwept(edges_[i])) {
+      return static_cast<std::int32_t>(i);
+    }
+  }
+  return 0;
+}
 
 void GRAF::PathFinder() {
   result_.clear();
@@ -37,138 +121,62 @@ void GRAF::PathFinder() {
   if (edges_.empty()) {
     return;
   }
-  edgeMeasures_.resize(edges_.size());
-  for (std::size_t i = 0; i < edges_.size(); ++i) {
-    edgeMeasures_[i] = EdgeMeasure(edges_[i]);
+  std::vector<std::vector<std::int32_t>> outgoing(vertices_.size());
+  for (const GrafEdge& e : edges_) {
+    outgoing[static_cast<std::size_t>(e.startVertex)].push_back(e.number);
   }
-  startsOnStack_.assign(vertices_.size(), 0);
-  stackMeasure_.clear();
+  std::vector<bool> taken(edges_.size(), false);
 
-  startVertex_ = edges_[0].startVertex;
-  Push(0);
-  // Way 1 out of the first workpiece piece's start counts as taken too. Where the search starts
-  // at a held piece further on, the first route to arrive there therefore closes no loop.
-  vertices_[0].gone1 = true;
+  const std::int32_t first = StartEdge();
+  startVertex_ = edges_[static_cast<std::size_t>(first)].startVertex;
+  std::vector<std::int32_t> loop{first};
+  taken[static_cast<std::size_t>(first)] = true;
   for (;;) {
     ++searchSteps_;
-    switch (DecisionCode()) {
-    case kAllTried:
-      ConvertPath();
-      return;
-    case kLoopClosed:
-      RecordLoop();
-      StepBack(false);
+    const GrafEdge& current = edges_[static_cast<std::size_t>(loop.back())];
+    if (current.endVertex == startVertex_) {
       break;
-    case kInnerLoop:
-      StepBack(false);
-      break;
-    case kExhausted:
-      StepBack(true);
-      break;
-    case kForward:
-      FORWARD();
-      break;
-    case kNoWay:
-    default:
-      // A dead end (an open swept region ends here): shown once, then left as an exhausted
-      // vertex is, and the search goes on.
-      if (!noWayShown_) {
+    }
+    const Direction in = Tangent(current, true);
+    std::int32_t next = -1;
+    Direction nextDirection;
+    for (const std::int32_t candidate : outgoing[static_cast<std::size_t>(current.endVertex)]) {
+      if (taken[static_cast<std::size_t>(candidate)]) {
+        continue;
+      }
+      const Direction d = Tangent(edges_[static_cast<std::size_t>(candidate)], false);
+      if (next < 0 || MoreToTheRight(in, nextDirection, d)) {
+        next = candidate;
+        nextDirection = d;
+      }
+    }
+    if (next < 0) {
+      // A dead end or a vertex whose ways are all taken: no face closes through the start.
+      if (!noWayShown_ && outgoing[static_cast<std::size_t>(current.endVertex)].empty()) {
         ShowMessage("PathFinder: ERROR_CODE: -1");
         noWayShown_ = true;
       }
-      StepBack(true);
-      break;
+      return;
     }
+    taken[static_cast<std::size_t>(next)] = true;
+    loop.push_back(next);
   }
-}
 
-int GRAF::DecisionCode() const {
-  if (stack_.Empty()) {
-    return kAllTried;
+  double area = 0;
+  for (const std::int32_t e : loop) {
+    area += EdgeMeasure(edges_[static_cast<std::size_t>(e)]);
   }
-  const std::int32_t v = edges_[static_cast<std::size_t>(stack_.Top())].endVertex;
-  if (v == startVertex_ && stack_.Count() > 1) {
-    return kLoopClosed;
-  }
-  if (startsOnStack_[static_cast<std::size_t>(v)] > 0) {
-    return kInnerLoop;
-  }
-  const GrafVertex& vertex = vertices_[static_cast<std::size_t>(v)];
-  if (!vertex.present1 && !vertex.present2) {
-    return kNoWay;
-  }
-  // The path is simple, so it cannot outgrow the edges; the test only makes that explicit.
-  if (stack_.Count() > static_cast<std::int32_t>(edges_.size())) {
-    return kExhausted;
-  }
-  if ((vertex.present1 && !vertex.gone1) || (vertex.present2 && !vertex.gone2)) {
-    return kForward;
-  }
-  return kExhausted;
-}
-
-void GRAF::FORWARD() {
-  const std::int32_t v = edges_[static_cast<std::size_t>(stack_.Top())].endVertex;
-  GrafVertex& vertex = vertices_[static_cast<std::size_t>(v)];
-  if (vertex.present1 && !vertex.gone1) {
-    Push(vertex.ng1);
-    vertex.gone1 = true;
-  } else if (vertex.present2 && !vertex.gone2) {
-    Push(vertex.ng2);
-    vertex.gone2 = true;
-  }
-}
-
-void GRAF::Push(std::int32_t edge) {
-  const GrafEdge& e = edges_[static_cast<std::size_t>(edge)];
-  if (!stack_.Empty()) {
-    ++startsOnStack_[static_cast<std::size_t>(e.startVertex)];
-  }
-  stackMeasure_.push_back((stackMeasure_.empty() ? 0.0 : stackMeasure_.back()) +
-                          edgeMeasures_[static_cast<std::size_t>(edge)]);
-  stack_.Push(edge);
-  GrafVertex& u = vertices_[static_cast<std::size_t>(e.startVertex)];
-  if (u.present1 && u.ng1 == edge) {
-    u.gone1 = true;
-  }
-  if (u.present2 && u.ng2 == edge) {
-    u.gone2 = true;
-  }
-}
-
-void GRAF::StepBack(bool resetting) {
-  const GrafEdge& e = edges_[static_cast<std::size_t>(stack_.Top())];
-  if (resetting) {
-    // The vertex may be passed again on another path.
-    GrafVertex& v = vertices_[static_cast<std::size_t>(e.endVertex)];
-    if (v.present1) {
-      v.gone1 = false;
-    }
-    if (v.present2) {
-      v.gone2 = false;
-    }
-  }
-  stack_.Pop();
-  stackMeasure_.pop_back();
-  if (!stack_.Empty()) {
-    --startsOnStack_[static_cast<std::size_t>(e.startVertex)];
-  }
-}
-
-void GRAF::RecordLoop() {
   ++loopsFound_;
-  // The running sum adds the entries bottom first, as summing the stack would.
-  const double area = stackMeasure_.back();
-  // Below -1 the best area still holds its start value: no loop has been kept yet. Among loops
-  // of equal measure the first one found stays.
-  if (bestArea_ < -1.0 || area < bestArea_) {
-    bestArea_ = area;
-    path_.clear();
-    path_.reserve(static_cast<std::size_t>(stack_.Count()));
-    for (std::int32_t i = 0; i < stack_.Count(); ++i) {
-      path_.push_back(edges_[static_cast<std::size_t>(stack_.At(i))]);
-    }
+  // A loop that encloses no material (it runs counter-clockwise round air) is not a profile.
+  if (!(area > 0)) {
+    return;
   }
+  bestArea_ = area;
+  path_.reserve(loop.size());
+  for (const std::int32_t e : loop) {
+    path_.push_back(edges_[static_cast<std::size_t>(e)]);
+  }
+  ConvertPath();
 }
 
 void GRAF::ConvertPath() {

@@ -1,5 +1,5 @@
 // The depth-first search path of the path finder.
-#include "turnsim/graph/steck.h"
+#include "tests/graph/steck.h"
 
 #include <stdexcept>
 
