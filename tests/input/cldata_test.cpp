@@ -420,9 +420,27 @@ TEST(Cldata, SplitsArcsAlongTheirDirection) {
 TEST(Cldata, ShortArcsAndOtherCommandsStayWhole) {
   const std::vector<CldataCommand> commands = {
       Command(kCommandRapid), Command(kCommandCuttingSpeed, {2, 200}),
-      Command(kCommandArc, {0, 10}, {10, 0}, {0, 0}, 10), // a quarter circle, 15.7 mm
+      // Counter-clockwise from polar angle 0 to 90: a quarter circle, 15.7 mm.
+      Command(kCommandArc, {0, 10}, {10, 0}, {0, 0}, -10),
       Command(kCommandArc, {0, 10}, {0, 10}, {0, 0}, 0)}; // no radius, no length
   ExpectCommands(SplitIntoSteps(commands, 8), commands);
+}
+
+// An arc runs in its own direction: clockwise from polar angle 0 to 90 is three quarters of the
+// circle (47.1 mm), not the quarter between the same ends. Split by 8 mm it gives five pieces of
+// 54 degrees, round through X -9.5 at polar angle 252, ending exactly at its end.
+TEST(Cldata, ArcLongerThanAHalfCircleIsSplitAlongItsWholeSweep) {
+  const std::vector<CldataCommand> pieces =
+      SplitIntoSteps({Command(kCommandArc, {0, 10}, {10, 0}, {0, 0}, 10)}, 8);
+  ASSERT_EQ(pieces.size(), 5u);
+  EXPECT_EQ(pieces.back().end.X, 10.0f);
+  EXPECT_EQ(pieces.back().end.Z, 0.0f);
+  bool passesBelow = false;
+  for (const CldataCommand& piece : pieces) {
+    EXPECT_NEAR(std::hypot(piece.end.X, piece.end.Z), 10.0, 1e-4);
+    passesBelow = passesBelow || (piece.end.X < -9.0f);
+  }
+  EXPECT_TRUE(passesBelow);
 }
 
 } // namespace

@@ -380,4 +380,22 @@ XZSegment ContourBounds(const Contour& contour) {
   return bounds;
 }
 
+double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius) {
+  const double a0 = std::atan2(static_cast<double>(start.X) - centre.X,
+                               static_cast<double>(start.Z) - centre.Z);
+  const double a1 =
+      std::atan2(static_cast<double>(end.X) - centre.X, static_cast<double>(end.Z) - centre.Z);
+  double phi = radius > 0 ? a0 - a1 : a1 - a0;
+  phi = std::fmod(phi, 2.0 * std::numbers::pi);
+  if (phi < 0) {
+    phi += 2.0 * std::numbers::pi;
+  }
+  const double chord = std::hypot(static_cast<double>(end.X) - start.X,
+                                  static_cast<double>(end.Z) - start.Z);
+  if (chord < 0.01 && phi > std::numbers::pi) {
+    return 0.0;
+  }
+  return phi;
+}
+
 } // namespace turnsim

@@ -37,6 +37,12 @@ bool AngleOnArc(float theta, float startAngle, float endAngle, float radius);
 
 float ChordAngle(const Otr& arc);
 float ArcSweep(const Otr& arc);
+
+// The angle in radians that an arc from `start` to `end` about `centre` sweeps in its own
+// direction (radius > 0: decreasing polar angle), in [0, 2*pi), computed in double precision
+// without the hundredths rule. A chord shorter than a hundredth whose angles would say "almost a
+// full turn" is the rounding of a tiny piece: it sweeps almost nothing.
+double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius);
 float Xorda(const Otr& element);
 bool IfInclude(const Otr& element, XZPoint p);
 bool IfContinues(Otr a, Otr b);

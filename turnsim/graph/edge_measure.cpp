@@ -8,8 +8,6 @@ namespace turnsim {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
 double Measure(std::int32_t type, XZPoint start, XZPoint end, XZPoint centre, float radius) {
   const double trapezoid = (static_cast<double>(start.X) + static_cast<double>(end.X)) * 0.5 *
                            (static_cast<double>(end.Z) - static_cast<double>(start.Z));
@@ -25,24 +23,6 @@ double Measure(std::int32_t type, XZPoint start, XZPoint end, XZPoint centre, fl
 }
 
 } // namespace
-
-double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius) {
-  const double a0 = std::atan2(static_cast<double>(start.X) - centre.X,
-                               static_cast<double>(start.Z) - centre.Z);
-  const double a1 =
-      std::atan2(static_cast<double>(end.X) - centre.X, static_cast<double>(end.Z) - centre.Z);
-  double phi = radius > 0 ? a0 - a1 : a1 - a0;
-  phi = std::fmod(phi, kTwoPi);
-  if (phi < 0) {
-    phi += kTwoPi;
-  }
-  const double chord = std::hypot(static_cast<double>(end.X) - start.X,
-                                  static_cast<double>(end.Z) - start.Z);
-  if (chord < 0.01 && phi > std::numbers::pi) {
-    return 0.0;
-  }
-  return phi;
-}
 
 double EdgeMeasure(const GrafEdge& edge) {
   return Measure(edge.type, edge.start, edge.end, edge.centre, edge.radius);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/edge_measure.h"
@@ -44,6 +45,23 @@ GRAF::GRAF(const Contour& workpiece, const Contour& swept)
       e.centre = XZPoint{};
       e.spindle = 0;
     }
+  }
+  // The region must run clockwise like the profile, so that its pieces, reversed, have outside
+  // the region on their right. A region built the other way round is turned.
+  double sweptArea = 0;
+  for (const Otr& e : swept_) {
+    sweptArea += ElementMeasure(e);
+  }
+  if (sweptArea < 0) {
+    Contour turned;
+    turned.reserve(swept_.size());
+    for (auto it = swept_.rbegin(); it != swept_.rend(); ++it) {
+      Otr e = *it;
+      std::swap(e.start, e.end);
+      e.radius = -e.radius;
+      turned.push_back(e);
+    }
+    swept_ = std::move(turned);
   }
   for (const Otr& e : swept_) {
     std::int32_t pieces = 1;

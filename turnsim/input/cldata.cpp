@@ -302,52 +302,54 @@ std::vector<CldataCommand> SplitIntoSteps(const std::vector<CldataCommand>& comm
       pieces.push_back(command);
       continue;
     }
-    float length = 0.0f;
-    float theta = 0.0f;
+    // Pieces are placed by interpolating in double precision, not by angles under the
+    // hundredths rule: a motion's direction rounded to a hundredth of a degree would turn a
+    // slight taper into a straight pass and move its end.
+    double length = 0;
+    double sweep = 0;
     if (isArc) {
-      Otr arc;
-      arc.type = kArc;
-      arc.start = command.start;
-      arc.end = command.end;
-      arc.centre = command.centre;
-      arc.radius = command.radius;
-      theta = ChordAngle(arc);
-      length =
-          static_cast<float>(2.0 * std::numbers::pi * std::fabs(command.radius) * theta / 360.0);
+      sweep = ArcSweepRadians(command.start, command.end, command.centre, command.radius);
+      length = std::fabs(static_cast<double>(command.radius)) * sweep;
     } else {
-      length = Distance(command.start, command.end);
+      length = std::hypot(static_cast<double>(command.end.X) - command.start.X,
+                          static_cast<double>(command.end.Z) - command.start.Z);
     }
     // Short motions stay whole (the negated test also keeps a length that is not a number).
-    if (!(length >= 2.0f * step)) {
+    if (!(length >= 2.0 * step)) {
       pieces.push_back(command);
       continue;
     }
-    const float ratio = length / step;
-    const int n = ratio >= static_cast<float>(kMaxStepsPerMotion) ? kMaxStepsPerMotion
-                                                                  : static_cast<int>(ratio);
+    const double ratio = length / step;
+    const int n = ratio >= static_cast<double>(kMaxStepsPerMotion) ? kMaxStepsPerMotion
+                                                                   : static_cast<int>(ratio);
     CldataCommand piece = command;
-    if (isArc) {
-      const float r = std::fabs(command.radius);
-      const float s = command.radius > 0 ? 1.0f : -1.0f;
-      const float a1 = Trigonom(command.centre, command.start);
-      const float dt = theta / static_cast<float>(n);
-      for (int k = 1; k <= n; ++k) {
-        const float from = TrigonomArif(a1, -s * dt * static_cast<float>(k - 1), "+");
-        const float to = TrigonomArif(a1, -s * dt * static_cast<float>(k), "+");
-        piece.start = AddPoints(command.centre, TrigRectAng(r, from));
-        piece.end = AddPoints(command.centre, TrigRectAng(r, to));
-        pieces.push_back(piece);
+    // The point at the fraction t of the motion; the last piece ends exactly at its end.
+    const auto at = [&](int k) -> XZPoint {
+      if (k == n) {
+        return command.end;
       }
-    } else {
-      const float a = Trigonom(command.start, command.end);
-      const float d = length / static_cast<float>(n);
-      piece.centre = {};
-      piece.radius = 0.0f;
-      for (int k = 1; k <= n; ++k) {
-        piece.start = AddPoints(command.start, TrigRectAng(d * static_cast<float>(k - 1), a));
-        piece.end = AddPoints(command.start, TrigRectAng(d * static_cast<float>(k), a));
-        pieces.push_back(piece);
+      if (k == 0) {
+        return command.start;
       }
+      const double t = static_cast<double>(k) / n;
+      if (isArc) {
+        const double cx = command.centre.X;
+        const double cz = command.centre.Z;
+        const double a0 = std::atan2(command.start.X - cx, command.start.Z - cz);
+        const double r0 = std::hypot(command.start.X - cx, command.start.Z - cz);
+        const double r1 = std::hypot(command.end.X - cx, command.end.Z - cz);
+        const double a = command.radius > 0 ? a0 - t * sweep : a0 + t * sweep;
+        const double r = r0 + t * (r1 - r0);
+        return {static_cast<float>(cx + r * std::sin(a)), static_cast<float>(cz + r * std::cos(a)),
+                0};
+      }
+      return {static_cast<float>(command.start.X + t * (command.end.X - command.start.X)),
+              static_cast<float>(command.start.Z + t * (command.end.Z - command.start.Z)), 0};
+    };
+    for (int k = 1; k <= n; ++k) {
+      piece.start = at(k - 1);
+      piece.end = at(k);
+      pieces.push_back(piece);
     }
   }
   return pieces;
