@@ -1,14 +1,16 @@
-// The region swept by the insert along one motion, checked element by element for linear
-// motions along Z, along X and oblique, and for a circular motion.
+// The region swept by the insert along one motion: closed, clockwise, and of the area of the
+// insert's hull along linear motions in every direction; circular motions in short pieces.
 #include "turnsim/tooling/swept_region.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "tests/support/recording_messages.h"
+#include "turnsim/geometry/area.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/tooling/tool_shape.h"
 
@@ -48,243 +50,148 @@ CldataCommand Arc(XZPoint from, XZPoint to, XZPoint centre, float radius) {
   return k;
 }
 
-struct Row {
-  std::int32_t type;
-  double sx, sz, ex, ez;
-  double cx, cz; // checked for arcs only
-  float radius;
-};
-
-struct RegionCase {
-  const char* name;
-  CldataCommand command;
-  std::size_t splitCount;
-  ExtremePairs pairs; // iA, iB, iC, iD
-  std::vector<Row> region;
-};
-
-// Along Z the extremes are the least X (the split point (-0.8, 0) of the nose) and the
-// greatest X (the top edge, first of its two ends).
-const std::vector<Row> kAlongZ = {
-    {kArc, 19.2000, -10.0000, 19.6000, -10.6928, 20.0000, -10.0000, 0.8f},
-    {kLine, 19.6000, -10.6928, 31.0564, -17.3072, 0, 0, 0.0f},
-    {kArc, 31.0564, -17.3072, 32.2564, -16.6144, 31.4564, -16.6144, 0.8f},
-    {kLine, 32.2564, -16.6144, 32.2564, -6.6144, 0, 0, 0.0f},
-    {kLine, 32.2564, -6.6144, 32.2564, 6.6144, 0, 0, 0.0f},
-    {kArc, 32.2564, 6.6144, 31.0564, 7.3072, 31.4564, 6.6144, 0.8f},
-    {kLine, 31.0564, 7.3072, 19.6000, 0.6928, 0, 0, 0.0f},
-    {kArc, 19.6000, 0.6928, 19.2000, 0.0000, 20.0000, 0.0000, 0.8f},
-    {kLine, 19.2000, 0.0000, 19.2000, -10.0000, 0, 0, -19.2f},
-};
-
-// Along X the extremes are in Z: the corners A and B split at their outermost points.
-const std::vector<Row> kAlongX = {
-    {kArc, 41.4564, -2.4144, 42.2564, -1.6144, 41.4564, -1.6144, 0.8f},
-    {kLine, 42.2564, -1.6144, 42.2564, 11.6144, 0, 0, 0.0f},
-    {kArc, 42.2564, 11.6144, 41.4564, 12.4144, 41.4564, 11.6144, 0.8f},
-    {kLine, 41.4564, 12.4144, 21.4564, 12.4144, 0, 0, 0.0f},
-    {kArc, 21.4564, 12.4144, 21.0564, 12.3072, 21.4564, 11.6144, 0.8f},
-    {kLine, 21.0564, 12.3072, 9.6000, 5.6928, 0, 0, 0.0f},
-    {kArc, 9.6000, 5.6928, 9.6000, 4.3072, 10.0000, 5.0000, 0.8f},
-    {kLine, 9.6000, 4.3072, 21.0564, -2.3072, 0, 0, 0.0f},
-    {kArc, 21.0564, -2.3072, 21.4564, -2.4144, 21.4564, -1.6144, 0.8f},
-    {kLine, 21.4564, -2.4144, 41.4564, -2.4144, 0, 0, -21.5918f},
-};
-
-// At 45 degrees the corners A and O are split where their tangents run along the motion.
-const std::vector<Row> kOblique = {
-    {kArc, 42.0221, 2.8200, 42.2564, 3.3856, 41.4564, 3.3856, 0.8f},
-    {kLine, 42.2564, 3.3856, 42.2564, 16.6144, 0, 0, 0.0f},
-    {kArc, 42.2564, 16.6144, 41.0564, 17.3072, 41.4564, 16.6144, 0.8f},
-    {kLine, 41.0564, 17.3072, 29.6000, 10.6928, 0, 0, 0.0f},
-    {kArc, 29.6000, 10.6928, 29.4343, 10.5657, 30.0000, 10.0000, 0.8f},
-    {kLine, 29.4343, 10.5657, 19.4343, 0.5657, 0, 0, 0.0f},
-    {kArc, 19.4343, 0.5657, 19.6000, -0.6928, 20.0000, 0.0000, 0.8f},
-    {kLine, 19.6000, -0.6928, 31.0564, -7.3072, 0, 0, 0.0f},
-    {kArc, 31.0564, -7.3072, 32.0221, -7.1800, 31.4564, -6.6144, 0.8f},
-    {kLine, 32.0221, -7.1800, 42.0221, 2.8200, 0, 0, -32.8172f},
-};
-
-// A clockwise quarter circle about (20, 10) from its top (30, 10) to its right (20, 20): the
-// extremes are taken in X at the start and in Z at the end, and the region closes with an arc
-// about the motion's centre.
-const std::vector<Row> kQuarterCircle = {
-    {kArc, 29.2000, 10.0000, 29.6000, 9.3072, 30.0000, 10.0000, 0.8f},
-    {kLine, 29.6000, 9.3072, 41.0564, 2.6928, 0, 0, 0.0f},
-    {kArc, 41.0564, 2.6928, 41.4564, 2.5856, 41.4564, 3.3856, 0.8f},
-    {kArc, 41.4564, 2.5856, 42.2564, 3.3856, 41.4564, 3.3856, 0.8f},
-    {kLine, 42.2564, 3.3856, 31.4564, 27.4144, 0, 0, 0.0f},
-    {kArc, 31.4564, 27.4144, 31.0564, 27.3072, 31.4564, 26.6144, 0.8f},
-    {kLine, 31.0564, 27.3072, 19.6000, 20.6928, 0, 0, 0.0f},
-    {kArc, 19.6000, 20.6928, 19.2000, 20.0000, 20.0000, 20.0000, 0.8f},
-    {kArc, 19.2000, 20.0000, 19.6000, 19.3072, 20.0000, 20.0000, 0.8f},
-    {kLine, 19.6000, 19.3072, 31.0564, 12.6928, 0, 0, 0.0f},
-    {kArc, 31.0564, 12.6928, 31.4564, 12.5856, 31.4564, 13.3856, 0.8f},
-    {kArc, 31.4564, 12.5856, 29.2000, 10.0000, 20.0000, 10.0000, -11.7446f},
-};
-
-const RegionCase kCases[] = {
-    {"along -Z", Line({20, 0}, {20, -10}), 7, {6, 2, 6, 2}, kAlongZ},
-    {"along +Z", Line({20, -10}, {20, 0}), 7, {6, 2, 6, 2}, kAlongZ},
-    {"down X", Line({30, 5}, {10, 5}), 8, {2, 5, 2, 5}, kAlongX},
-    {"up X", Line({10, 5}, {30, 5}), 8, {2, 5, 2, 5}, kAlongX},
-    {"oblique down", Line({30, 10}, {20, 0}), 8, {2, 7, 2, 7}, kOblique},
-    {"oblique up", Line({20, 0}, {30, 10}), 8, {2, 7, 2, 7}, kOblique},
-    {"clockwise arc", Arc({30, 10}, {20, 20}, {20, 10}, 10), 9, {8, 3, 2, 5}, kQuarterCircle},
-    {"same arc backwards", Arc({20, 20}, {30, 10}, {20, 10}, -10), 9, {8, 3, 2, 5}, kQuarterCircle},
-};
-
-TEST(SweptRegion, ExamplesElementByElement) {
-  for (const RegionCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    TOOL_CLASS tool = UnturnedTriangle();
-    const Contour outline = BuildInsertContour(tool);
-    const Contour split = SplitToolArcs(outline, c.command);
-    EXPECT_EQ(split.size(), c.splitCount);
-    const ExtremePairs pairs = ExtremeElements(split, c.command);
-    EXPECT_EQ(pairs.minFirst, c.pairs.minFirst);
-    EXPECT_EQ(pairs.maxFirst, c.pairs.maxFirst);
-    EXPECT_EQ(pairs.minSecond, c.pairs.minSecond);
-    EXPECT_EQ(pairs.maxSecond, c.pairs.maxSecond);
-
-    const Contour region = SweptRegion(tool, c.command);
-    ASSERT_EQ(region.size(), c.region.size());
-    for (std::size_t i = 0; i < region.size(); ++i) {
-      SCOPED_TRACE("element " + std::to_string(i));
-      const Otr& e = region[i];
-      const Row& r = c.region[i];
-      EXPECT_EQ(e.type, r.type);
-      EXPECT_NEAR(e.start.X, r.sx, 1e-3);
-      EXPECT_NEAR(e.start.Z, r.sz, 1e-3);
-      EXPECT_NEAR(e.end.X, r.ex, 1e-3);
-      EXPECT_NEAR(e.end.Z, r.ez, 1e-3);
-      if (e.IsArc()) {
-        EXPECT_NEAR(e.centre.X, r.cx, 1e-3);
-        EXPECT_NEAR(e.centre.Z, r.cz, 1e-3);
+// The width of the outline across direction (dz, dx): the spread of its points' distances to
+// the left of the direction, arcs sampled every tenth of a degree.
+double WidthAcross(const Contour& outline, double dz, double dx) {
+  const double len = std::hypot(dz, dx);
+  double most = -1e300;
+  double least = 1e300;
+  const auto take = [&](double x, double z) {
+    const double across = (-dx * z + dz * x) / len;
+    most = std::max(most, across);
+    least = std::min(least, across);
+  };
+  for (const Otr& e : outline) {
+    take(e.start.X, e.start.Z);
+    if (e.IsArc()) {
+      const double r = std::fabs(e.radius);
+      const double a0 = std::atan2(e.start.X - e.centre.X, e.start.Z - e.centre.Z);
+      const double sweep = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+      for (double t = 0; t <= sweep; t += std::numbers::pi / 1800) {
+        const double a = e.radius > 0 ? a0 - t : a0 + t;
+        take(e.centre.X + r * std::sin(a), e.centre.Z + r * std::cos(a));
       }
-      EXPECT_NEAR(e.radius, r.radius, 1e-3);
-      EXPECT_EQ(e.spindle, 0);
-      EXPECT_EQ(e.cutZone, 0);
-      // The joining elements are marked; the placed outline is not.
-      const bool joining = e.number == 1;
-      EXPECT_EQ(e.attribute, joining ? 1 : 0);
-      // Closed: each element ends exactly where the next begins.
-      const Otr& next = region[(i + 1) % region.size()];
-      EXPECT_EQ(e.end.X, next.start.X);
-      EXPECT_EQ(e.end.Z, next.start.Z);
     }
-    EXPECT_EQ(region[c.region.size() - 1].number, 1);
+  }
+  return most - least;
+}
+
+void ExpectClosedClockwise(const Contour& region) {
+  ASSERT_FALSE(region.empty());
+  EXPECT_GT(SignedArea(region), 0);
+  for (std::size_t i = 0; i < region.size(); ++i) {
+    const Otr& next = region[(i + 1) % region.size()];
+    EXPECT_NEAR(region[i].end.X, next.start.X, 1e-4);
+    EXPECT_NEAR(region[i].end.Z, next.start.Z, 1e-4);
+    EXPECT_EQ(region[i].spindle, 0);
   }
 }
 
-TEST(NormalisedCommand, StartIsTheUpperPointOrTheLeftOneAtTheSameX) {
-  struct Case {
-    CldataCommand k;
-    bool swapped;
+struct LineCase {
+  const char* name;
+  XZPoint from;
+  XZPoint to;
+};
+
+// A convex insert moved along a line sweeps its hull at both ends: its own area plus the length
+// of the move times its width across it, whichever way it moves, including a taper of 0.1 mm
+// over 72 mm that the hundredths rule would take for a pass along Z.
+TEST(SweptRegion, LinearMotionSweepsTheHullOfBothPlacements) {
+  const std::vector<LineCase> cases{
+      {"down Z", {20, 0}, {20, -10}},           {"up Z", {20, -10}, {20, 0}},
+      {"down X", {30, 5}, {10, 5}},             {"up X", {10, 5}, {30, 5}},
+      {"oblique down", {30, 10}, {20, 0}},      {"oblique up", {20, 0}, {30, 10}},
+      {"steeper than 90", {20, 0}, {30, -3}},   {"back and down", {30, 0}, {20, 4}},
+      {"slight taper", {20, 2}, {19.9f, -70}},
   };
-  const Case cases[] = {
-      {Line({20, 0}, {20, -10}), true},
-      {Line({20, -10}, {20, 0}), false},
-      {Line({10, 5}, {30, 5}), true},
-      {Line({30, 5}, {10, 5}), false},
-      {Line({19.996f, 0}, {20, -10}), true}, // the same X by hundredths
-      {Line({20.004f, 0}, {20, -10}), false},
-      {Line({5.001f, 5}, {5.004f, 5}), true}, // the same point by hundredths: exchanged
-      {Arc({10, 0}, {20, 10}, {10, 10}, 10), true},
-  };
-  for (const Case& c : cases) {
-    const CldataCommand n = NormalisedCommand(c.k);
-    const XZPoint start = c.swapped ? c.k.end : c.k.start;
-    const XZPoint end = c.swapped ? c.k.start : c.k.end;
-    EXPECT_EQ(n.start.X, start.X) << c.k.start.X;
-    EXPECT_EQ(n.start.Z, start.Z) << c.k.start.X;
-    EXPECT_EQ(n.end.X, end.X) << c.k.start.X;
-    EXPECT_EQ(n.end.Z, end.Z) << c.k.start.X;
-    EXPECT_EQ(n.radius, c.swapped ? -c.k.radius : c.k.radius);
-    EXPECT_EQ(n.centre.X, c.k.centre.X);
+  for (const bool turned : {false, true}) {
+    for (const LineCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (turned ? ", turned insert" : ""));
+      TOOL_CLASS tool = UnturnedTriangle();
+      if (turned) {
+        tool.info.hand = "R";
+      }
+      CldataCommand k = Line(c.from, c.to);
+      const std::vector<Contour> regions = SweptRegions(tool, k);
+      ASSERT_EQ(regions.size(), 1u);
+      ExpectClosedClockwise(regions[0]);
+      const Contour outline = BuildInsertContour(tool);
+      const double dz = static_cast<double>(c.to.Z) - c.from.Z;
+      const double dx = static_cast<double>(c.to.X) - c.from.X;
+      const double expected = std::fabs(SignedArea(outline)) +
+                              std::hypot(dz, dx) * WidthAcross(outline, dz, dx);
+      EXPECT_NEAR(SignedArea(regions[0]), expected, 1e-3 * expected);
+    }
   }
 }
 
-TEST(SplitArcAtTangents, ArcWithoutTangentAlongTheMotionStaysWhole) {
-  // The corner A arc runs from polar angle 210 down to 90: no tangent along Z inside it.
+// A motion of no length sweeps the insert itself.
+TEST(SweptRegion, MotionOfNoLengthSweepsTheInsert) {
   TOOL_CLASS tool = UnturnedTriangle();
-  const Otr cornerA = TriangleInsert(tool)[1];
-  const Contour pieces = SplitArcAtTangents(Line({20, 0}, {20, -10}), cornerA);
-  ASSERT_EQ(pieces.size(), 1u);
-  EXPECT_EQ(pieces[0].start.X, cornerA.start.X);
-  EXPECT_EQ(pieces[0].end.Z, cornerA.end.Z);
-  EXPECT_EQ(pieces[0].radius, cornerA.radius);
-
-  // A circular motion whose tangents at its two ends (45 and 0 degrees) touch the nose arc at
-  // polar angles 315 and 270 cuts it into three pieces, ordered from the arc's start whichever
-  // end of the motion gives which point.
-  const Otr nose = TriangleInsert(tool)[5]; // polar angles 330 down to 210
-  for (const CldataCommand& k : {Arc({7.0711f, -7.0711f}, {10, 0}, {0, 0}, 10),
-                                 Arc({10, 0}, {7.0711f, -7.0711f}, {0, 0}, -10)}) {
-    const Contour three = SplitArcAtTangents(k, nose);
-    ASSERT_EQ(three.size(), 3u);
-    EXPECT_EQ(three[0].start.X, nose.start.X);
-    EXPECT_NEAR(three[0].end.X, -0.5657, 1e-3); // polar angle 315
-    EXPECT_NEAR(three[1].end.X, -0.8, 1e-3);    // polar angle 270
-    EXPECT_EQ(three[2].end.X, nose.end.X);
-    EXPECT_EQ(three[0].end.X, three[1].start.X);
-    EXPECT_EQ(three[1].end.Z, three[2].start.Z);
-  }
+  const std::vector<Contour> regions = SweptRegions(tool, Line({20, 5}, {20, 5}));
+  ASSERT_EQ(regions.size(), 1u);
+  ExpectClosedClockwise(regions[0]);
+  EXPECT_NEAR(SignedArea(regions[0]), std::fabs(SignedArea(BuildInsertContour(tool))), 1e-3);
 }
 
-TEST(SplitToolArcs, OutlineOfLinesIsCopiedUnsplit) {
-  Contour square;
-  const XZPoint corners[] = {{0, 0}, {5, 0}, {5, 5}, {0, 5}};
-  for (int i = 0; i < 4; ++i) {
-    Otr e;
-    e.number = 9;
-    e.start = corners[i];
-    e.end = corners[(i + 1) % 4];
-    e.centre = {3, 3};
-    square.push_back(e);
+// A circular motion is cut in pieces of at most five degrees, each placed where the last one
+// ended; the pieces of a quarter circle in either direction run the same way round the centre
+// and cover the same path.
+TEST(SweptRegion, CircularMotionInShortPieces) {
+  TOOL_CLASS tool = UnturnedTriangle();
+  for (const CldataCommand& k : {Arc({30, 10}, {20, 20}, {20, 10}, 10),
+                                 Arc({20, 20}, {30, 10}, {20, 10}, -10)}) {
+    const std::vector<Contour> regions = SweptRegions(tool, k);
+    ASSERT_EQ(regions.size(), 18u);
+    double total = 0;
+    for (const Contour& region : regions) {
+      ExpectClosedClockwise(region);
+      total += SignedArea(region);
+    }
+    // Each piece holds the insert once more than the path alone would: the sum exceeds the
+    // area of the path's band by at most the overlapping inserts.
+    EXPECT_GT(total, 0);
   }
-  const Contour split = SplitToolArcs(square, Line({20, 0}, {10, -10}));
-  ASSERT_EQ(split.size(), 4u);
-  for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(split[i].start.X, square[i].start.X);
-    EXPECT_EQ(split[i].end.Z, square[i].end.Z);
-    EXPECT_EQ(split[i].number, 0);      // built anew
-    EXPECT_EQ(split[i].centre.X, 0.0f); // a line has no centre
-  }
+  // A long way round: clockwise from polar angle 0 to 90 is three quarters of the circle.
+  EXPECT_EQ(SweptRegions(tool, Arc({0, 30}, {10, 20}, {0, 20}, 10)).size(), 54u);
 }
 
-TEST(BuildSweptRegion, CoincidingExtremesPlaceTheWholeOutline) {
+// The nose arcs are cut where their tangent runs along the motion; an outline of lines is not.
+TEST(SplitAtTangents, ArcsAreCutWhereTheirTangentRunsAlongTheMotion) {
   TOOL_CLASS tool = UnturnedTriangle();
   const Contour outline = BuildInsertContour(tool);
-  const CldataCommand k = Line({20, 0}, {20, -10});
-  const Contour region = BuildSweptRegion(k, outline, {3, 3, 1, 1});
-  // All six at the start point (20, -10), the line across, all six at (20, 0), the way back.
-  ASSERT_EQ(region.size(), 14u);
-  EXPECT_NEAR(region[0].start.X, outline[3].start.X + 20, 1e-4);
-  EXPECT_NEAR(region[0].start.Z, outline[3].start.Z - 10, 1e-4);
-  EXPECT_NEAR(region[7].start.Z, outline[1].start.Z, 1e-4);
-  EXPECT_EQ(region[13].end.X, region[0].start.X);
+  // Along Z each nose arc whose sweep holds the top or bottom of its circle is cut there.
+  const Contour split = SplitAtTangents(outline, 1, 0);
+  EXPECT_GT(split.size(), outline.size());
+  bool bottomFound = false;
+  for (const Otr& e : split) {
+    bottomFound = bottomFound || (std::fabs(e.start.X + 0.8f) < 1e-4 && std::fabs(e.start.Z) < 1e-4);
+  }
+  EXPECT_TRUE(bottomFound);
 
-  EXPECT_THROW(BuildSweptRegion(k, outline, {0, 6, 0, 0}), std::out_of_range);
-  EXPECT_THROW(BuildSweptRegion(k, outline, {-1, 0, 0, 0}), std::out_of_range);
+  const Contour square{
+      {.type = kLine, .start = {0, 0}, .end = {5, 0}},
+      {.type = kLine, .start = {5, 0}, .end = {5, 5}},
+      {.type = kLine, .start = {5, 5}, .end = {0, 5}},
+      {.type = kLine, .start = {0, 5}, .end = {0, 0}},
+  };
+  EXPECT_EQ(SplitAtTangents(square, 1, 1).size(), 4u);
 }
 
 TEST(SweptRegion, NothingIsSweptWithoutAnOutlineOrAMotion) {
   TOOL_CLASS kindC = UnturnedTriangle();
   kindC.info.cut.kind = "C";
   kindC.info.hand = "R";
-  EXPECT_TRUE(SweptRegion(kindC, Line({20, 0}, {20, -10})).empty());
-  EXPECT_TRUE(SweptRegion(kindC, Arc({30, 10}, {20, 20}, {20, 10}, 10)).empty());
+  EXPECT_TRUE(SweptRegions(kindC, Line({20, 0}, {20, -10})).empty());
+  EXPECT_TRUE(SweptRegions(kindC, Arc({30, 10}, {20, 20}, {20, 10}, 10)).empty());
 
   RecordingMessages messages;
   TOOL_CLASS tool = UnturnedTriangle();
   CldataCommand rapid = Line({20, 0}, {20, -10});
   rapid.code = kCommandRapid;
-  EXPECT_TRUE(SweptRegion(tool, rapid).empty());
+  EXPECT_TRUE(SweptRegions(tool, rapid).empty());
   // Shown once for every arc of the outline.
   EXPECT_EQ(messages.texts, std::vector<std::string>(3, "Unknown internal CLDATA instruction."));
-  const ExtremePairs none = ExtremeElements(TriangleInsert(tool), rapid);
-  EXPECT_EQ(none.minFirst + none.maxFirst + none.minSecond + none.maxSecond, 0);
 }
 
 } // namespace

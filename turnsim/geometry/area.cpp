@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "turnsim/geometry/primitives.h"
+
 namespace turnsim {
 
 namespace {
@@ -20,17 +22,11 @@ double ArcIntegral(const Otr& e) {
   const double xc = e.centre.X;
   const double zc = e.centre.Z;
   const double t1 = std::atan2(e.start.X - xc, e.start.Z - zc);
-  double t2 = std::atan2(e.end.X - xc, e.end.Z - zc);
   const double r = std::hypot(e.start.X - xc, e.start.Z - zc);
-  constexpr double kTurn = 2 * std::numbers::pi;
-  // A positive radius runs with decreasing angle, a negative one with increasing angle.
-  if (e.radius > 0) {
-    while (t2 > t1) t2 -= kTurn;
-    while (t2 <= t1 - kTurn) t2 += kTurn;
-  } else {
-    while (t2 < t1) t2 += kTurn;
-    while (t2 >= t1 + kTurn) t2 -= kTurn;
-  }
+  // A positive radius runs with decreasing angle, a negative one with increasing angle; a tiny
+  // piece whose end rounds to just behind its start sweeps almost nothing, not a full turn.
+  const double sweep = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+  const double t2 = e.radius > 0 ? t1 - sweep : t1 + sweep;
   auto antiderivative = [xc, r](double t) {
     return xc * r * std::cos(t) - r * r * (t / 2 - std::sin(2 * t) / 4);
   };
@@ -39,12 +35,18 @@ double ArcIntegral(const Otr& e) {
 
 } // namespace
 
-double ProfileArea(const Contour& profile) {
-  double sum = 0;
-  for (const Otr& e : profile) {
-    sum += e.IsArc() ? ArcIntegral(e) : LineIntegral(e);
-  }
-  return std::fabs(sum);
+double ElementIntegral(const Otr& element) {
+  return element.IsArc() && element.radius != 0.0f ? ArcIntegral(element) : LineIntegral(element);
 }
+
+double SignedArea(const Contour& contour) {
+  double sum = 0;
+  for (const Otr& e : contour) {
+    sum += ElementIntegral(e);
+  }
+  return sum;
+}
+
+double ProfileArea(const Contour& profile) { return std::fabs(SignedArea(profile)); }
 
 } // namespace turnsim

@@ -9,4 +9,11 @@ namespace turnsim {
 // the axis (the integral of X dZ along the chain, taken absolute). Computed in double precision.
 double ProfileArea(const Contour& profile);
 
+// The integral of X dZ along a closed or open chain, signed: positive for a closed contour that
+// runs clockwise with Z to the right and X up.
+double SignedArea(const Contour& contour);
+
+// The integral of X dZ along one element, its arcs run in their own direction.
+double ElementIntegral(const Otr& element);
+
 } // namespace turnsim

@@ -8,9 +8,9 @@
 
 namespace turnsim {
 
-// The edge's share of a loop's signed area: the trapezoid between the edge's chord and the axis,
-// plus for an arc the circular segment between chord and arc, R^2/2 (phi - sin phi), signed by
-// the arc's direction. Computed in double precision.
+// The edge's share of a loop's signed area: the integral of X dZ along it (for a line the
+// trapezoid between it and the axis; an arc is taken in its own direction, exactly). Computed
+// in double precision.
 double EdgeMeasure(const GrafEdge& edge);
 
 // The same share for a contour element.

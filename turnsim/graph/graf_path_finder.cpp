@@ -14,6 +14,7 @@
 // keeping the face on the right at every vertex: take the outgoing edge that turns most to the
 // right of the incoming one (for equal tangents, the one that curves more to the right). Each
 // edge is taken at most once, so the walk ends after at most as many steps as there are edges.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -31,44 +32,73 @@ namespace {
 // Edges whose both ends lie this close to the axis (or below it) are not part of the profile.
 constexpr double kOnAxis = 0.0001;
 
-// Tangent directions closer than this (radians) are taken as equal; the curvatures decide.
-constexpr double kSameDirection = 1e-6;
+// Ways out of a vertex are compared by the direction to their point this far along them (or
+// halfway, on a shorter piece), not by their tangents at the vertex: crossings closer than the
+// hundredths rule are merged into one vertex, and a line and an arc that cross a micron from it
+// would otherwise be ranked by the order they take before the crossing.
+constexpr double kLookAhead = 0.05;
+
+// Directions closer than this (radians) are taken as equal; the curvatures decide.
+constexpr double kSameDirection = 1e-4;
 
 struct Direction {
-  double z = 0; // unit tangent, Z component
-  double x = 0; // unit tangent, X component
+  double z = 0; // unit direction, Z component
+  double x = 0; // unit direction, X component
   // Signed curvature: positive turning left (counter-clockwise), negative turning right.
   double curvature = 0;
 };
 
-// The tangent of an edge at its start (atEnd false) or its end (atEnd true).
-Direction Tangent(const GrafEdge& e, bool atEnd) {
-  Direction d;
+double Length(const GrafEdge& e) {
   if (e.type == kArc && e.radius != 0.0f) {
-    const XZPoint p = atEnd ? e.end : e.start;
+    return std::fabs(static_cast<double>(e.radius)) *
+           ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+  }
+  return std::hypot(static_cast<double>(e.end.Z) - e.start.Z,
+                    static_cast<double>(e.end.X) - e.start.X);
+}
+
+// The point at distance `along` from the edge's start, or from its end when `fromEnd`.
+void PointAlongEdge(const GrafEdge& e, double along, bool fromEnd, double& z, double& x) {
+  if (e.type == kArc && e.radius != 0.0f) {
+    const XZPoint p = fromEnd ? e.end : e.start;
     const double uz = static_cast<double>(p.Z) - e.centre.Z;
     const double ux = static_cast<double>(p.X) - e.centre.X;
-    const double len = std::hypot(uz, ux);
-    if (len > 0) {
-      // Clockwise (radius > 0): the radius turned a quarter clockwise; else counter-clockwise.
-      if (e.radius > 0) {
-        d.z = ux / len;
-        d.x = -uz / len;
-      } else {
-        d.z = -ux / len;
-        d.x = uz / len;
-      }
-      const double r = std::fabs(static_cast<double>(e.radius));
-      d.curvature = e.radius > 0 ? -1.0 / r : 1.0 / r;
-      return d;
+    const double r = std::hypot(uz, ux);
+    if (r > 0) {
+      // Forwards a positive radius decreases the polar angle; backwards from the end it grows.
+      const bool decreasing = (e.radius > 0) != fromEnd;
+      const double a = std::atan2(ux, uz) + (decreasing ? -along / r : along / r);
+      z = e.centre.Z + r * std::cos(a);
+      x = e.centre.X + r * std::sin(a);
+      return;
     }
   }
-  const double dz = static_cast<double>(e.end.Z) - e.start.Z;
-  const double dx = static_cast<double>(e.end.X) - e.start.X;
+  const double len = Length(e);
+  const double t = len > 0 ? along / len : 0;
+  const XZPoint from = fromEnd ? e.end : e.start;
+  const XZPoint to = fromEnd ? e.start : e.end;
+  z = from.Z + t * (static_cast<double>(to.Z) - from.Z);
+  x = from.X + t * (static_cast<double>(to.X) - from.X);
+}
+
+// The direction of travel near the vertex: leaving it (atEnd false) or arriving at it.
+Direction Heading(const GrafEdge& e, bool atEnd) {
+  Direction d;
+  const double along = std::min(kLookAhead, 0.5 * Length(e));
+  double z = 0;
+  double x = 0;
+  PointAlongEdge(e, along, atEnd, z, x);
+  const XZPoint v = atEnd ? e.end : e.start;
+  double dz = atEnd ? v.Z - z : z - v.Z;
+  double dx = atEnd ? v.X - x : x - v.X;
   const double len = std::hypot(dz, dx);
   if (len > 0) {
     d.z = dz / len;
     d.x = dx / len;
+  }
+  if (e.type == kArc && e.radius != 0.0f) {
+    const double r = std::fabs(static_cast<double>(e.radius));
+    d.curvature = e.radius > 0 ? -1.0 / r : 1.0 / r;
   }
   return d;
 }
@@ -94,7 +124,7 @@ bool MoreToTheRight(const Direction& in, const Direction& a, const Direction& b)
   if (std::fabs(ta - tb) > kSameDirection) {
     return tb < ta;
   }
-  // Same tangent: the way that curves more to the right stays on the face's side.
+  // Same direction: the way that curves more to the right stays on the face's side.
   return b.curvature < a.curvature - 1e-12;
 }
 
@@ -137,14 +167,14 @@ void GRAF::PathFinder() {
     if (current.endVertex == startVertex_) {
       break;
     }
-    const Direction in = Tangent(current, true);
+    const Direction in = Heading(current, true);
     std::int32_t next = -1;
     Direction nextDirection;
     for (const std::int32_t candidate : outgoing[static_cast<std::size_t>(current.endVertex)]) {
       if (taken[static_cast<std::size_t>(candidate)]) {
         continue;
       }
-      const Direction d = Tangent(edges_[static_cast<std::size_t>(candidate)], false);
+      const Direction d = Heading(edges_[static_cast<std::size_t>(candidate)], false);
       if (next < 0 || MoreToTheRight(in, nextDirection, d)) {
         next = candidate;
         nextDirection = d;

@@ -143,23 +143,43 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
     ++Counters.tolerant;
     ShowMessage("Tolerant CLDATA");
   }
-  Contour swept = SweptRegion(Tool, k);
-  const GraphCutResult result = CutWithGraph(p, swept, SpeedMode == 0);
-  if (result.reason == GraphCutReason::Spindle) {
-    ++Counters.refused;
-    ShowMessage(result.message);
-    return {p, p};
+  // A circular motion is cut piece by piece; a refusal of any piece keeps the part as it was.
+  std::vector<Contour> regions = SweptRegions(Tool, k);
+  if (regions.empty()) {
+    return {p, Contour{}};
   }
-  if (result.refused) {
-    // The graph has shown why; the part stays as it was.
-    return {p, std::move(swept)};
+  const bool rapid = SpeedMode == 0;
+  Contour current = p;
+  bool changed = false;
+  for (const Contour& swept : regions) {
+    const GraphCutResult result = CutWithGraph(current, swept, rapid);
+    if (result.reason == GraphCutReason::Spindle) {
+      ++Counters.refused;
+      ShowMessage(result.message);
+      return {p, p};
+    }
+    if (result.refused || rapid) {
+      // The graph has shown why (or a rapid move cuts nothing); the part stays as it was.
+      if (rapid) {
+        break;
+      }
+      continue;
+    }
+    if (result.reason != GraphCutReason::Cut) {
+      continue;
+    }
+    Contour remaining = FinishCutProfile(result.path);
+    // A cut that would leave nothing keeps the part as it was.
+    if (remaining.empty()) {
+      continue;
+    }
+    current = std::move(remaining);
+    changed = true;
   }
-  Contour remaining = FinishCutProfile(result.path);
-  // A cut that would leave nothing keeps the part as it was.
-  if (remaining.empty()) {
-    return {p, std::move(swept)};
+  if (!changed) {
+    return {p, std::move(regions.back())};
   }
-  return {std::move(remaining), std::move(swept)};
+  return {std::move(current), std::move(regions.back())};
 }
 
 void Simulation::SpeedDisplay(const CldataCommand& k) {

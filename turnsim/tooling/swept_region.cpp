@@ -1,13 +1,13 @@
-// The swept region of one motion: split the insert outline at the tangent points of the
-// motion, find its extremes across the motion, and join the outline at both ends.
+// The swept region of one motion: the insert outline placed at both ends of the motion (or of
+// each short piece of a circular motion) and joined along its extremes across the motion.
 #include "turnsim/tooling/swept_region.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
 #include <utility>
-#include <vector>
 
+#include "turnsim/geometry/area.h"
 #include "turnsim/geometry/messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/tooling/tool_shape.h"
@@ -16,269 +16,204 @@ namespace turnsim {
 
 namespace {
 
-constexpr double kRadPerDeg = std::numbers::pi / 180.0;
+constexpr double kPi = std::numbers::pi;
 
 bool IsMotion(const CldataCommand& command) {
   return command.code == kCommandLine || command.code == kCommandArc;
 }
 
-Otr ArcPiece(const Otr& arc, XZPoint start, XZPoint end) {
-  Otr piece;
-  piece.type = kArc;
-  piece.start = start;
-  piece.end = end;
-  piece.centre = arc.centre;
-  piece.radius = arc.radius;
-  return piece;
+Contour Clockwise(const Contour& outline) {
+  if (SignedArea(outline) >= 0) {
+    return outline;
+  }
+  Contour turned;
+  turned.reserve(outline.size());
+  for (auto it = outline.rbegin(); it != outline.rend(); ++it) {
+    Otr e = *it;
+    std::swap(e.start, e.end);
+    e.radius = -e.radius;
+    turned.push_back(e);
+  }
+  return turned;
 }
 
-// The tangent direction of a circular motion at a point of it, as the arc splitter takes it.
-float TangentDirection(XZPoint centre, XZPoint p) {
-  float a = Trigonom(centre, p) - 90.0f;
-  if (a < 0) {
-    a = 360.0f - std::fabs(a);
+Otr Piece(const Otr& source, XZPoint start, XZPoint end) {
+  Otr e;
+  e.type = source.type;
+  e.start = start;
+  e.end = end;
+  if (source.IsArc()) {
+    e.centre = source.centre;
+    e.radius = source.radius;
   }
-  return a;
+  return e;
 }
 
-// The same direction folded into [0, 180] as the extreme search takes it.
-float FoldedDirection(XZPoint centre, XZPoint p) {
-  float a = Trigonom(centre, p) - 90.0f;
-  if (a > 180) {
-    a -= 180.0f;
-  }
-  if (a < 0) {
-    a = 180.0f - std::fabs(a);
-  }
-  return a;
-}
+XZPoint Moved(XZPoint p, XZPoint by) { return {p.X + by.X, p.Z + by.Z, 0}; }
 
-struct MinMax {
-  std::int32_t min = 0;
-  std::int32_t max = 0;
-};
-
-// Indices of the least and greatest of `values`, the first one on ties.
-template <typename T> MinMax FirstMinMax(const std::vector<T>& values) {
-  MinMax m;
-  for (std::size_t i = 1; i < values.size(); ++i) {
-    if (values[i] < values[m.min]) {
-      m.min = static_cast<std::int32_t>(i);
-    }
-    if (values[i] > values[m.max]) {
-      m.max = static_cast<std::int32_t>(i);
-    }
-  }
-  return m;
-}
-
-// The extremes of the outline's start points across a motion in direction `a` (degrees).
-MinMax SelectExtremes(const Contour& split, float a, std::int32_t code) {
-  const std::int32_t h = ToHundredths(a);
-  if (h == 0 || h == ToHundredths(180.0)) {
-    // Motion along Z: the extremes are in X.
-    std::vector<float> x;
-    for (const Otr& e : split) {
-      x.push_back(e.start.X);
-    }
-    return FirstMinMax(x);
-  }
-  if (h == ToHundredths(90.0) || h == ToHundredths(270.0)) {
-    // Motion along X: the extremes are in Z.
-    std::vector<float> z;
-    for (const Otr& e : split) {
-      z.push_back(e.start.Z);
-    }
-    return FirstMinMax(z);
-  }
-  // Oblique: where the line through each point in the direction of motion meets an axis.
-  std::vector<std::int32_t> counts;
-  for (const Otr& e : split) {
-    const XZPoint p = e.start;
-    double v = 0;
-    if (code == kCommandLine) {
-      v = a < 90 ? p.Z - p.X / std::tan(a * kRadPerDeg)
-                 : p.Z + p.X / std::tan((180.0 - a) * kRadPerDeg);
-    } else {
-      v = LineAtAngle(p, a).b;
-    }
-    counts.push_back(ToHundredths(v));
-  }
-  return FirstMinMax(counts);
-}
-
-// A new element equal to `e` moved by `by`, numbered and attributed 0.
 Otr PlacedAt(const Otr& e, XZPoint by) {
-  Otr moved = e;
-  moved.start = AddPoints(e.start, by);
-  moved.end = AddPoints(e.end, by);
-  moved.centre = AddPoints(e.centre, by);
-  moved.number = 0;
-  moved.attribute = 0;
-  moved.spindle = 0;
-  moved.cutZone = 0;
+  Otr moved = Piece(e, Moved(e.start, by), Moved(e.end, by));
+  if (e.IsArc()) {
+    moved.centre = Moved(e.centre, by);
+  }
   return moved;
 }
 
-// Elements from..to (not including to), cyclically, at `by`; all of them when from == to.
-void AppendCyclic(Contour& region, const Contour& split, std::int32_t from, std::int32_t to,
-                  XZPoint by) {
-  const std::int32_t n = static_cast<std::int32_t>(split.size());
-  std::int32_t i = from;
-  do {
-    region.push_back(PlacedAt(split[i], by));
-    i = (i + 1) % n;
-  } while (i != to);
+// The join from a to b: a line, or the arc of `path` moved by `offset` (the extreme point's
+// place on the insert), run forwards or backwards.
+Otr Join(XZPoint a, XZPoint b, const CircularPath* path, XZPoint offset, bool forwards) {
+  Otr e;
+  e.type = kLine;
+  e.number = 1;
+  e.attribute = 1;
+  e.start = a;
+  e.end = b;
+  if (path != nullptr && path->radius != 0.0f) {
+    e.type = kArc;
+    e.centre = Moved(path->centre, offset);
+    e.radius = forwards ? path->radius : -path->radius;
+  }
+  return e;
 }
 
 } // namespace
 
-Contour SweptRegion(TOOL_CLASS& tool, const CldataCommand& command) {
-  const Contour outline = BuildInsertContour(tool);
-  const Contour split = SplitToolArcs(outline, command);
-  if (!IsMotion(command) || split.empty()) {
-    return {};
-  }
-  return BuildSweptRegion(command, split, ExtremeElements(split, command));
-}
-
-std::vector<Contour> SweptRegions(TOOL_CLASS& tool, const CldataCommand& command) {
-  Contour region = SweptRegion(tool, command);
-  if (region.empty()) {
-    return {};
-  }
-  std::vector<Contour> regions;
-  regions.push_back(std::move(region));
-  return regions;
-}
-
-CldataCommand NormalisedCommand(const CldataCommand& command) {
-  CldataCommand k = command;
-  if (k.start.X <= k.end.X && (!EqualH(k.start.X, k.end.X) || k.start.Z >= k.end.Z)) {
-    std::swap(k.start, k.end);
-    k.radius = -k.radius;
-  }
-  return k;
-}
-
-Contour SplitToolArcs(const Contour& outline, const CldataCommand& command) {
+Contour SplitAtTangents(const Contour& outline, double dz, double dx) {
+  const Contour clockwise = Clockwise(outline);
+  const double len = std::hypot(dz, dx);
   Contour split;
-  for (const Otr& e : outline) {
-    if (e.IsArc()) {
-      for (const Otr& piece : SplitArcAtTangents(command, e)) {
-        split.push_back(piece);
-      }
-    } else {
-      Otr line;
-      line.type = e.type;
-      line.start = e.start;
-      line.end = e.end;
-      split.push_back(line);
+  for (const Otr& e : clockwise) {
+    if (!e.IsArc() || e.radius == 0.0f || len == 0) {
+      split.push_back(Piece(e, e.start, e.end));
+      continue;
     }
+    // The two points of the circle whose tangent runs along the direction: centre plus or minus
+    // the radius along the direction's normal. Keep those strictly inside the arc, in the order
+    // the arc reaches them.
+    const double r = std::fabs(static_cast<double>(e.radius));
+    const double sweep = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+    const double a0 = std::atan2(static_cast<double>(e.start.X) - e.centre.X,
+                                 static_cast<double>(e.start.Z) - e.centre.Z);
+    std::vector<double> along;
+    for (const double sign : {1.0, -1.0}) {
+      const double nz = -dx / len * sign;
+      const double nx = dz / len * sign;
+      const double a = std::atan2(nx, nz);
+      double t = e.radius > 0 ? a0 - a : a - a0;
+      t = std::fmod(t, 2.0 * kPi);
+      if (t < 0) {
+        t += 2.0 * kPi;
+      }
+      // Points closer than a micron to an end add nothing.
+      if (t * r > 1e-3 && (sweep - t) * r > 1e-3) {
+        along.push_back(t);
+      }
+    }
+    std::sort(along.begin(), along.end());
+    XZPoint from = e.start;
+    for (const double t : along) {
+      const double a = e.radius > 0 ? a0 - t : a0 + t;
+      const XZPoint p{static_cast<float>(e.centre.X + r * std::sin(a)),
+                      static_cast<float>(e.centre.Z + r * std::cos(a)), 0};
+      split.push_back(Piece(e, from, p));
+      from = p;
+    }
+    split.push_back(Piece(e, from, e.end));
   }
   return split;
 }
 
-Contour SplitArcAtTangents(const CldataCommand& command, const Otr& arc) {
-  const Otr whole = ArcPiece(arc, arc.start, arc.end);
-  if (command.code == kCommandLine) {
-    float a = LineThrough(command.start, command.end).angle;
-    if (a < 0) {
-      a = 180.0f - std::fabs(a);
-    }
-    const XZPoint p = TouchPoint(arc, a);
-    if (p.flag == 0) {
-      return {whole};
-    }
-    return {ArcPiece(arc, arc.start, p), ArcPiece(arc, p, arc.end)};
-  }
-  if (command.code == kCommandArc) {
-    XZPoint p1 = TouchPoint(arc, TangentDirection(command.centre, command.start));
-    XZPoint p2 = TouchPoint(arc, TangentDirection(command.centre, command.end));
-    const bool found1 = p1.flag != 0;
-    const bool found2 = p2.flag != 0 && !(found1 && SamePoint(p1, p2));
-    if (found1 && found2) {
-      if (Distance(arc.start, p2) < Distance(arc.start, p1)) {
-        std::swap(p1, p2);
-      }
-      return {ArcPiece(arc, arc.start, p1), ArcPiece(arc, p1, p2), ArcPiece(arc, p2, arc.end)};
-    }
-    if (found1 || found2) {
-      const XZPoint p = found1 ? p1 : p2;
-      return {ArcPiece(arc, arc.start, p), ArcPiece(arc, p, arc.end)};
-    }
-    return {whole};
-  }
-  ShowMessage("Unknown internal CLDATA instruction.");
-  return {whole};
-}
-
-ExtremePairs ExtremeElements(const Contour& split, const CldataCommand& command) {
-  ExtremePairs pairs;
-  if (split.empty() || !IsMotion(command)) {
-    return pairs;
-  }
-  const CldataCommand k = NormalisedCommand(command);
-  MinMax first;
-  MinMax second;
-  if (command.code == kCommandLine) {
-    float a = Trigonom(command.start, command.end);
-    if (a > 180) {
-      a -= 180.0f;
-    }
-    first = second = SelectExtremes(split, a, command.code);
-  } else {
-    first = SelectExtremes(split, FoldedDirection(k.centre, k.start), command.code);
-    second = SelectExtremes(split, FoldedDirection(k.centre, k.end), command.code);
-  }
-  pairs.minFirst = first.min;
-  pairs.maxFirst = first.max;
-  pairs.minSecond = second.min;
-  pairs.maxSecond = second.max;
-  return pairs;
-}
-
-Contour BuildSweptRegion(const CldataCommand& command, const Contour& split,
-                         const ExtremePairs& pairs) {
-  if (split.empty()) {
+Contour RegionAlong(const Contour& outline, XZPoint from, XZPoint to, const CircularPath* path) {
+  if (outline.empty()) {
     return {};
   }
-  const std::int32_t n = static_cast<std::int32_t>(split.size());
-  for (const std::int32_t i : {pairs.minFirst, pairs.maxFirst, pairs.minSecond, pairs.maxSecond}) {
-    if (i < 0 || i >= n) {
-      throw std::out_of_range("BuildSweptRegion: extreme index outside the outline");
+  const double dz = static_cast<double>(to.Z) - from.Z;
+  const double dx = static_cast<double>(to.X) - from.X;
+  if (std::hypot(dz, dx) < 1e-6) {
+    Contour placed;
+    for (const Otr& e : Clockwise(outline)) {
+      placed.push_back(PlacedAt(e, from));
+    }
+    return placed;
+  }
+  const Contour split = SplitAtTangents(outline, dz, dx);
+  const std::size_t n = split.size();
+  // How far each start point lies to the left of the motion.
+  std::size_t left = 0;
+  std::size_t right = 0;
+  double most = -1e300;
+  double least = 1e300;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double across = -dx * split[i].start.Z + dz * split[i].start.X;
+    if (across > most) {
+      most = across;
+      left = i;
+    }
+    if (across < least) {
+      least = across;
+      right = i;
     }
   }
-  const CldataCommand k = NormalisedCommand(command);
-  const XZPoint ps{k.start.X, k.start.Z};
-  const XZPoint pe{k.end.X, k.end.Z};
-  const float s = k.radius < 0 ? -1.0f : 1.0f;
-
   Contour region;
-  AppendCyclic(region, split, pairs.minFirst, pairs.maxFirst, ps);
-
-  Otr across;
-  across.type = kLine;
-  across.number = 1;
-  across.attribute = 1;
-  across.start = AddPoints(split[pairs.maxFirst].start, ps);
-  across.end = AddPoints(split[pairs.maxSecond].start, pe);
-  region.push_back(across);
-
-  AppendCyclic(region, split, pairs.maxSecond, pairs.minSecond, pe);
-
-  // Back along the motion: a line for a linear motion (its radius field still holds the
-  // signed distance from the command's zero centre), an arc about the motion's centre.
-  Otr back;
-  back.type = command.code == kCommandArc ? kArc : kLine;
-  back.number = 1;
-  back.attribute = 1;
-  back.start = AddPoints(split[pairs.minSecond].start, pe);
-  back.end = AddPoints(split[pairs.minFirst].start, ps);
-  back.centre = XZPoint{k.centre.X, k.centre.Z};
-  back.radius = -s * Distance(back.start, k.centre);
-  region.push_back(back);
+  // Round the front at the end of the motion, from the left extreme to the right one.
+  for (std::size_t i = left; i != right; i = (i + 1) % n) {
+    region.push_back(PlacedAt(split[i], to));
+  }
+  region.push_back(
+      Join(Moved(split[right].start, to), Moved(split[right].start, from), path,
+           split[right].start, false));
+  // Round the back at the start of the motion, from the right extreme to the left one.
+  for (std::size_t i = right; i != left; i = (i + 1) % n) {
+    region.push_back(PlacedAt(split[i], from));
+  }
+  region.push_back(
+      Join(Moved(split[left].start, from), Moved(split[left].start, to), path, split[left].start,
+           true));
   return region;
+}
+
+std::vector<Contour> SweptRegions(TOOL_CLASS& tool, const CldataCommand& command) {
+  const Contour outline = BuildInsertContour(tool);
+  if (!IsMotion(command)) {
+    for (const Otr& e : outline) {
+      if (e.IsArc()) {
+        ShowMessage("Unknown internal CLDATA instruction.");
+      }
+    }
+    return {};
+  }
+  if (outline.empty()) {
+    return {};
+  }
+  std::vector<Contour> regions;
+  if (command.code == kCommandLine || command.radius == 0.0f) {
+    regions.push_back(RegionAlong(outline, command.start, command.end));
+    return regions;
+  }
+  // A circular motion in pieces short enough that the insert's extremes stay put within each.
+  const double cx = command.centre.X;
+  const double cz = command.centre.Z;
+  const double sweep =
+      ArcSweepRadians(command.start, command.end, command.centre, command.radius);
+  const double a0 = std::atan2(command.start.X - cx, command.start.Z - cz);
+  const double r0 = std::hypot(command.start.X - cx, command.start.Z - cz);
+  const double r1 = std::hypot(command.end.X - cx, command.end.Z - cz);
+  const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / (kMaxArcPieceDegrees *
+                                                                     kPi / 180.0))));
+  const CircularPath path{command.centre, command.radius};
+  XZPoint from = command.start;
+  for (int k = 1; k <= pieces; ++k) {
+    XZPoint to = command.end;
+    if (k < pieces) {
+      const double t = static_cast<double>(k) / pieces;
+      const double a = command.radius > 0 ? a0 - t * sweep : a0 + t * sweep;
+      const double r = r0 + t * (r1 - r0);
+      to = {static_cast<float>(cx + r * std::sin(a)), static_cast<float>(cz + r * std::cos(a)), 0};
+    }
+    regions.push_back(RegionAlong(outline, from, to, &path));
+    from = to;
+  }
+  return regions;
 }
 
 } // namespace turnsim
