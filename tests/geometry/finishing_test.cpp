@@ -99,10 +99,11 @@ TEST(FinishCutProfile, CutsAfterTheFirstElementThatReachesTheAxis) {
        3,
        {0, crossing},
        true},
-      {"arc ending below the axis is snapped on its chord",
+      // Its circle (centre (10, -27), radius 12) meets the axis at Z -27 + sqrt(44), on the arc.
+      {"arc ending below the axis ends where its circle meets the axis",
        FiveWithAxisAt(2, arcBelow),
        3,
-       {0, -25},
+       {0, -27.0f + std::sqrt(44.0f)},
        true},
       {"perpendicular end keeps its Z",
        FiveWithAxisAt(1, Line(20, -10, -3, -10)),

@@ -187,6 +187,19 @@ TEST(ModtModel, LineAfterAnArcHasNoCentreOrRadius) {
   EXPECT_EQ(profile[1].centre.Z, 0.0f);
 }
 
+// An element whose ends are the same point (to a hundredth) has no direction: a cut would take
+// it for a corner of the part. It is dropped, and its neighbours still meet.
+TEST(ModtModel, DropsElementsOfNoLength) {
+  const Contour profile = Parse("220\nA:1:0:0:0\n*0\n*0\n*0\n*10\n"
+                                "B:2:0:0:0\n*0\n*10\n*0.004\n*10\n"
+                                "C:3:0:0:0\n*0\n*10\n*20\n*10\n");
+  ASSERT_EQ(profile.size(), 2u);
+  EXPECT_EQ(profile[0].number, 1);
+  EXPECT_EQ(profile[1].number, 3);
+  EXPECT_EQ(profile[0].end.X, profile[1].start.X);
+  EXPECT_EQ(profile[0].end.Z, profile[1].start.Z);
+}
+
 struct BadModel {
   const char* name;
   std::string text;

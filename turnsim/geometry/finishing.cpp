@@ -30,6 +30,27 @@ Otr ChainPoint(XZPoint p, std::uint8_t cutZone) {
 
 // Moves the end of the last element of a cut contour onto the axis.
 void SnapEndToAxis(Otr& last) {
+  // An arc ends where its own circle first meets the axis, going along it from its start: moved
+  // along its chord instead, the end would leave the circle and the arc would run the long way
+  // round.
+  if (last.IsArc() && last.radius != 0.0f) {
+    const double r = std::hypot(static_cast<double>(last.start.X) - last.centre.X,
+                                static_cast<double>(last.start.Z) - last.centre.Z);
+    const double cx = last.centre.X;
+    const double q = r * r - cx * cx;
+    last.end.X = 0.0f;
+    if (q >= 0) {
+      const double root = std::sqrt(q);
+      const double z1 = last.centre.Z - root;
+      const double z2 = last.centre.Z + root;
+      const XZPoint p1{0.0f, static_cast<float>(z1), 0};
+      const XZPoint p2{0.0f, static_cast<float>(z2), 0};
+      const double to1 = ArcSweepRadians(last.start, p1, last.centre, last.radius);
+      const double to2 = ArcSweepRadians(last.start, p2, last.centre, last.radius);
+      last.end.Z = to1 <= to2 ? p1.Z : p2.Z;
+    }
+    return;
+  }
   if (EqualH(last.start.Z, last.end.Z)) {
     last.end.X = 0.0f;
     return;

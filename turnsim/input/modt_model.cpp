@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "turnsim/geometry/messages.h"
+#include "turnsim/geometry/primitives.h"
 #include "turnsim/input/file_error.h"
 #include "turnsim/input/number_reading.h"
 
@@ -228,8 +229,13 @@ Contour ModtModel::ParseProfile(std::istream& in) {
     while (next < section.size() && section[next].text.starts_with('*')) {
       ++next;
     }
-    profile.push_back(ReadElement(
-        section[i], std::span<const NumberedLine>(section).subspan(i + 1, next - i - 1)));
+    Otr element =
+        ReadElement(section[i], std::span<const NumberedLine>(section).subspan(i + 1, next - i - 1));
+    // An element whose ends are the same point has no direction to cut along or to draw; the
+    // chain stays closed without it.
+    if (!SamePoint(element.start, element.end)) {
+      profile.push_back(element);
+    }
     i = next;
   }
   return profile;
