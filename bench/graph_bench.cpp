@@ -1,5 +1,5 @@
 // How the contour graph's work grows with the number of crossings of profile and swept region:
-// time per cut, search decisions ("steps") and closed loops recorded ("loops").
+// time per cut and edges walked by the path finder ("steps").
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -96,19 +96,16 @@ Contour Strip(int ribs) {
 
 void Run(benchmark::State& state, const Contour& workpiece, const Contour& swept) {
   std::int64_t steps = 0;
-  std::int64_t loops = 0;
   std::size_t edges = 0;
   for (auto _ : state) {
     GRAF graph(workpiece, swept);
     benchmark::DoNotOptimize(graph.GetResult(false).data());
     steps = graph.SearchSteps();
-    loops = graph.LoopsFound();
     edges = graph.Edges().size();
   }
   state.counters["crossings"] = static_cast<double>(state.range(0));
   state.counters["edges"] = static_cast<double>(edges);
   state.counters["steps"] = static_cast<double>(steps);
-  state.counters["loops"] = static_cast<double>(loops);
 }
 
 void BM_FormToolCrossings(benchmark::State& state) {
@@ -117,20 +114,17 @@ void BM_FormToolCrossings(benchmark::State& state) {
 }
 BENCHMARK(BM_FormToolCrossings)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 
-// Each further pair of crossings multiplies the work by four: at the rate measured up to 20
-// crossings, 40 would take about two days and 80 longer than the age of the earth, so the series
-// stops at 20.
+// A pass over a ribbed bar: at every crossing both ways lead on to the next crossing. The walk
+// takes each edge at most once, so the work grows with the crossings, not with the loops.
 void BM_RibbedBarCrossings(benchmark::State& state) {
   const int ribs = static_cast<int>(state.range(0) / 2);
   Run(state, RibbedBar(ribs), Strip(ribs));
 }
 BENCHMARK(BM_RibbedBarCrossings)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(10)
-    ->Arg(12)
-    ->Arg(16)
     ->Arg(20)
+    ->Arg(40)
+    ->Arg(80)
+    ->Arg(160)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
