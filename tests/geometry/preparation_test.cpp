@@ -178,6 +178,27 @@ TEST(MergeProfile, JoinsOnlyTheElementsAfterTheOneARunContinues) {
   }
 }
 
+// Short animation steps leave the nose of the insert printed between its placements: arcs of
+// radius 0.8 standing 0.0016 mm proud of the turned diameter, too low for the hundredths rule to
+// cut. A run of such slivers between lines becomes one line; the nose arc at the shoulder, which
+// bulges a quarter of a millimetre, stays.
+TEST(MergeProfile, FlattensSliversTheHundredthsRuleCannotCut) {
+  const Contour profile{
+      Line(25, -60, 20.8f, -60),
+      Arc({20.8f, -60}, {20, -59.2f}, {20.8f, -59.2f}, -0.8f),
+      Line(20, -59.2f, 20, -59.0f),
+      Arc({20, -59.0f}, {20.001567f, -58.949592f}, {20.8f, -59.0f}, -0.8f),
+      Arc({20.001567f, -58.949592f}, {20, -58.899509f}, {20.8f, -58.899509f}, -0.8f),
+      Line(20, -58.899509f, 20, -30),
+  };
+  const Contour merged = MergeProfile(profile);
+  ASSERT_EQ(merged.size(), 3u);
+  EXPECT_EQ(merged[1].type, kArc);
+  EXPECT_EQ(merged[2].type, kLine);
+  EXPECT_EQ(merged[2].start.Z, -59.2f);
+  EXPECT_EQ(merged[2].end.Z, -30.0f);
+}
+
 TEST(MergeProfile, KeepsTypeCentreRadiusAndSpindleOfTheRun) {
   Contour profile{Arc({10, 0}, {8.660254f, 5}, {0, 0}, -10),
                   Arc({8.660254f, 5}, {5, 8.660254f}, {0, 0}, -10),

@@ -61,6 +61,94 @@ bool SemicircleMidpointFound(const Otr& arc) {
   return firstFits || secondFits;
 }
 
+// Elements that stray less than this from a straight line are slivers the hundredths rule
+// cannot cut: the nose marks that short animation steps leave between placements of the insert.
+constexpr double kSliverDeviation = 0.005;
+
+// At most this many elements are flattened into one line.
+constexpr std::size_t kLongestSliverRun = 64;
+
+double DistanceFromLine(XZPoint p, XZPoint a, double uz, double ux) {
+  return std::fabs((static_cast<double>(p.Z) - a.Z) * ux - (static_cast<double>(p.X) - a.X) * uz);
+}
+
+// Whether elements first..last lie within kSliverDeviation of the line from the start of the
+// first to the end of the last, each going forwards along it, and all with one spindle byte.
+bool FlatRun(const Contour& profile, std::size_t first, std::size_t last) {
+  const XZPoint a = profile[first].start;
+  const XZPoint b = profile[last].end;
+  const double dz = static_cast<double>(b.Z) - a.Z;
+  const double dx = static_cast<double>(b.X) - a.X;
+  const double length = std::hypot(dz, dx);
+  if (length < 0.01) {
+    return false;
+  }
+  const double uz = dz / length;
+  const double ux = dx / length;
+  double along = 0;
+  for (std::size_t i = first; i <= last; ++i) {
+    const Otr& e = profile[i];
+    if (e.spindle != profile[first].spindle ||
+        DistanceFromLine(e.end, a, uz, ux) > kSliverDeviation) {
+      return false;
+    }
+    const double next = (static_cast<double>(e.end.Z) - a.Z) * uz +
+                        (static_cast<double>(e.end.X) - a.X) * ux;
+    if (next < along - kSliverDeviation) {
+      return false;
+    }
+    along = next;
+    if (e.IsArc() && e.radius != 0.0f) {
+      // The arc's bulge beyond its chord.
+      const double r = std::fabs(static_cast<double>(e.radius));
+      const double phi = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+      if (phi > std::numbers::pi || r * (1.0 - std::cos(phi / 2)) > kSliverDeviation) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Runs of elements that together stray less than kSliverDeviation from a line become that line.
+Contour FlattenSlivers(const Contour& profile) {
+  Contour result;
+  const std::size_t n = profile.size();
+  std::size_t i = 0;
+  while (i < n) {
+    std::size_t last = i;
+    for (std::size_t k = i + 1; k < n && k - i < kLongestSliverRun; ++k) {
+      if (FlatRun(profile, i, k)) {
+        last = k;
+      } else if (profile[k].IsArc() || profile[i].IsArc()) {
+        // A run may pass a sliver arc only to reach the line beyond it.
+        continue;
+      } else {
+        break;
+      }
+    }
+    // A run of elements that are not all lines, or of lines that bend, becomes one line.
+    bool worthIt = false;
+    for (std::size_t k = i; k <= last && last > i; ++k) {
+      worthIt = worthIt || profile[k].IsArc();
+    }
+    if (last > i && worthIt) {
+      Otr line;
+      line.type = kLine;
+      line.start = profile[i].start;
+      line.end = profile[last].end;
+      line.spindle = profile[i].spindle;
+      result.push_back(line);
+    } else {
+      for (std::size_t k = i; k <= last; ++k) {
+        result.push_back(profile[k]);
+      }
+    }
+    i = last + 1;
+  }
+  return result;
+}
+
 } // namespace
 
 XZSegment PointsAlongLine(const LineEq& line, XZPoint p, float d) {
@@ -103,7 +191,8 @@ Otr JoinRun(std::span<const Otr> run) {
   return joined;
 }
 
-Contour MergeProfile(const Contour& profile) {
+Contour MergeProfile(const Contour& cut) {
+  const Contour profile = FlattenSlivers(cut);
   Contour result;
   const std::size_t n = profile.size();
   std::size_t i = 0;
