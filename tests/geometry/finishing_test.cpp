@@ -117,6 +117,13 @@ TEST(FinishCutProfile, CutsAfterTheFirstElementThatReachesTheAxis) {
        1,
        {0, -10},
        true},
+      // A recess at the centre: the second element runs to the axis, the third along it.
+      {"elements after a recess on the axis are kept",
+       {Line(20, 0, 0.002f, 0), Line(0.002f, 0, 0, -5), Line(0, -5, 6, -5), Line(6, -5, 6, -9),
+        Line(6, -9, 0.003f, -9)},
+       5,
+       {0.003f, -9},
+       false},
       {"only the last reaches the axis",
        FiveWithAxisAt(4, Line(8, -25, 0.003f, -30)),
        5,

@@ -159,16 +159,27 @@ TEST(GraphCut, FacingAndPartingPassesToTheCentre) {
   }
 }
 
-// The profile begins on the axis at Z 10 with a cone face out to (20, 0). The kept loop begins
-// at that face; the result begins with the element of least start Z, the outside from (20, 0),
-// ends with the cone face, and leaves out the closing line along the axis.
-TEST(GraphCut, ResultBeginsAtLeastStartZWithoutAxisElements) {
+// The profile begins on the axis at Z 10 with a cone face out to (20, 0). The result begins
+// where the closing line along the axis ends, with the cone face, and leaves that line out: a
+// chain from the axis back to the axis, although the outside starts at a lesser Z.
+TEST(GraphCut, ResultRunsFromTheAxisToTheAxisWithoutTheClosingLine) {
   const Contour cone{Line({0, 10}, {20, 0}), Line({20, 0}, {20, 100}), Line({20, 100}, {0, 100})};
   const GraphCutResult cut = CutWithGraph(cone, Rectangle(15, 25, 40, 50), false);
   ExpectContour(cut.path,
-                {Line({20, 0}, {20, 40}), Line({20, 40}, {15, 40}), Line({15, 40}, {15, 50}),
-                 Line({15, 50}, {20, 50}), Line({20, 50}, {20, 100}), Line({20, 100}, {0, 100}),
-                 Line({0, 10}, {20, 0})});
+                {Line({0, 10}, {20, 0}), Line({20, 0}, {20, 40}), Line({20, 40}, {15, 40}),
+                 Line({15, 40}, {15, 50}), Line({15, 50}, {20, 50}), Line({20, 50}, {20, 100}),
+                 Line({20, 100}, {0, 100})});
+}
+
+// A tool inside the bar at its centre (X -2..6, Z 40..48) leaves a recess on the axis. The
+// profile runs down the right face to the axis, along it to the recess, round the recess and
+// ends on the axis at its far side; the axis from there back to the left face closes it.
+TEST(GraphCut, RecessAtTheCentreStaysJoinedAlongTheAxis) {
+  const GraphCutResult cut = CutWithGraph(Bar(), Rectangle(-2, 6, 40, 48), false);
+  ASSERT_EQ(cut.reason, GraphCutReason::Cut);
+  ExpectContour(cut.path, {Line({0, 0}, {20, 0}), Line({20, 0}, {20, 100}),
+                           Line({20, 100}, {0, 100}), Line({0, 100}, {0, 48}),
+                           Line({0, 48}, {6, 48}), Line({6, 48}, {6, 40}), Line({6, 40}, {0, 40})});
 }
 
 // The bar is held by its outside up to Z 30 while its left face is free, so the loop begins at

@@ -97,9 +97,14 @@ Contour ProjectArcEnds(const Contour& profile) {
 
 Contour FinishCutProfile(const Contour& contour) {
   const std::size_t n = contour.size();
-  std::size_t k = 0;
-  while (k < n && ToHundredths(contour[k].end.X) > 0) {
-    ++k;
+  // The last element that reaches the axis ends the profile. Elements before it may reach the
+  // axis too, where a recess at the centre meets it; they are the profile's, not a cut-off piece.
+  std::size_t k = n;
+  for (std::size_t i = n; i-- > 0;) {
+    if (ToHundredths(contour[i].end.X) <= 0) {
+      k = i;
+      break;
+    }
   }
   // No element reaches the axis: there is nothing to cut back, and cutting would lose the part.
   // The last element alone reaching it is the normal case and is kept as it is.

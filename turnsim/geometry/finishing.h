@@ -12,8 +12,8 @@ namespace turnsim {
 // Every arc's end points placed exactly on its circle.
 Contour ProjectArcEnds(const Contour& profile);
 
-// The contour cut after its first element that reaches the axis, that element's end snapped
-// onto the axis.
+// The contour cut after its last element that reaches the axis, that element's end snapped
+// onto the axis. Earlier elements may reach the axis too (a recess at the centre).
 Contour FinishCutProfile(const Contour& contour);
 
 // Connected lines through the start points of `points`, neighbours at the same point dropped;

@@ -214,24 +214,47 @@ void GRAF::ConvertPath() {
   if (path_.empty()) {
     return;
   }
-  // The profile begins with the edge of least start Z. Among edges that start at that Z the
-  // one nearest the axis begins it, then the first one: a loop that starts at a held outside
-  // piece would otherwise begin there, end with the free left face, and the finishing cut back
-  // to the axis would drop that face.
+  // The loop touches the axis in runs of edges along it. One of them closes the profile and is
+  // left out: the one that ends nearest the spindle (least Z), so that the profile begins on the
+  // axis at its left end and ends on the axis. Other runs stay as elements: they join a recess
+  // that reaches the axis (a cut inside the bar at its centre) to the rest of the profile.
   const std::size_t n = path_.size();
-  std::size_t m = 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    const XZPoint s = path_[i].start;
-    const XZPoint best = path_[m].start;
-    if (s.Z < best.Z || (s.Z == best.Z && s.X < best.X)) {
-      m = i;
-    }
-  }
-  for (std::size_t j = 0; j < n; ++j) {
-    const GrafEdge& edge = path_[(m + j) % n];
-    if (edge.start.X < kOnAxis && edge.end.X < kOnAxis) {
+  const auto onAxis = [this](std::size_t i) {
+    const GrafEdge& e = path_[i % path_.size()];
+    return e.start.X < kOnAxis && e.end.X < kOnAxis;
+  };
+  std::size_t first = n; // the edge after the closing run
+  std::size_t closingLength = 0;
+  float closingEndZ = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    // A run ends at i when i is on the axis and the next edge is not.
+    if (!onAxis(i) || onAxis(i + 1)) {
       continue;
     }
+    std::size_t length = 1;
+    while (length < n && onAxis(i + n - length)) {
+      ++length;
+    }
+    const float endZ = path_[i].end.Z;
+    if (first == n || endZ < closingEndZ) {
+      first = (i + 1) % n;
+      closingLength = length;
+      closingEndZ = endZ;
+    }
+  }
+  if (first == n) {
+    // A loop that never runs along the axis begins with its edge of least start Z.
+    first = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+      const XZPoint p = path_[i].start;
+      const XZPoint best = path_[first].start;
+      if (p.Z < best.Z || (p.Z == best.Z && p.X < best.X)) {
+        first = i;
+      }
+    }
+  }
+  for (std::size_t j = 0; j + closingLength < n; ++j) {
+    const GrafEdge& edge = path_[(first + j) % n];
     Otr element;
     element.type = edge.type;
     element.start = edge.start;
