@@ -26,14 +26,12 @@ struct NoCutCase {
   Contour swept;
 };
 
-// Regions that cross no workpiece element leave the profile exactly as it was: outside it,
-// inside it, and touching it only at its corner (20, 100), whose crossings coincide with element
-// ends and split nothing.
-TEST(GraphCut, RegionsThatSplitNothingLeaveTheProfile) {
+// Regions that meet no workpiece element leave the profile exactly as it was: outside it, and
+// inside it without touching it.
+TEST(GraphCut, RegionsThatMeetNothingLeaveTheProfile) {
   const std::vector<NoCutCase> cases{
       {"outside", Rectangle(30, 40, 20, 60)},
       {"inside without touching", Rectangle(5, 10, 40, 50)},
-      {"touching the corner from outside", Rectangle(20, 30, 100, 110)},
   };
   for (const NoCutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -45,6 +43,25 @@ TEST(GraphCut, RegionsThatSplitNothingLeaveTheProfile) {
     EXPECT_TRUE(cut.message.empty());
     EXPECT_TRUE(messages.texts.empty());
   }
+}
+
+// A region touching the bar only at its corner (20, 100) from outside takes nothing.
+TEST(GraphCut, RegionTouchingACornerFromOutsideTakesNothing) {
+  const GraphCutResult cut = CutWithGraph(Bar(), Rectangle(20, 30, 100, 110), false);
+  EXPECT_FALSE(cut.refused);
+  ExpectContour(cut.path, Bar(), 0.0f);
+}
+
+// A triangle whose corners are the bar's corners (20, 100) and (0, 100) crosses the profile only
+// at its vertices and splits none of its elements, yet takes the triangle off the right end: the
+// next step of a pass starts on the corners that the last placement of the insert left.
+TEST(GraphCut, RegionThroughTheProfilesVerticesCuts) {
+  const Contour triangle{Line({20, 100}, {10, 90}), Line({10, 90}, {0, 100}),
+                         Line({0, 100}, {20, 100})};
+  const GraphCutResult cut = CutWithGraph(Bar(), triangle, false);
+  EXPECT_EQ(cut.reason, GraphCutReason::Cut);
+  ExpectContour(cut.path, {Line({0, 0}, {20, 0}), Line({20, 0}, {20, 100}),
+                           Line({20, 100}, {10, 90}), Line({10, 90}, {0, 100})});
 }
 
 // A diamond whose lowest corner rests on the outside of the bar at (20, 50) splits that element

@@ -83,6 +83,7 @@ private:
   void ConvertPath();
 
   bool failed_ = false;
+  bool anyCrossing_ = false;
   GrafStatus status_ = GrafStatus::NotRun;
   std::vector<GrafEdge> edges_;
   std::vector<GrafVertex> vertices_;

@@ -45,7 +45,10 @@ void GRAF::SplitAll() {
   } else {
     workpiecePieces_.push_back(closing);
   }
-  if (workpiecePieces_.size() == workpiece_.size() + 1) {
+  // Nothing to cut only when the region meets the profile nowhere. A region that crosses the
+  // profile exactly at the profile's own vertices splits no element, yet cuts: each motion of a
+  // pass starts where the insert was last placed, on the corners that placement left.
+  if (!anyCrossing_) {
     failed_ = true;
     return;
   }
@@ -70,6 +73,7 @@ void GRAF::SplitElement(const Otr& element, const Contour& against, bool workpie
       }
       p.flag = 0;
       points.push_back(p);
+      anyCrossing_ = true;
       if (workpieceElement && element.spindle != 0) {
         spindleMarkA_ = kSpindleMarkHit;
         spindleMarkB_ = kSpindleMarkHit;
