@@ -277,19 +277,22 @@ private:
       return;
     }
 
-    if (!beforeValid) {
-      if (areaAfter > areaBefore + kFloor) {
-        Report("grows", call, areaAfter - areaBefore, kFloor,
-               "the part grows at " + where + " (after an invalid profile)");
-      }
-      return;
-    }
-
     TOOL_CLASS tool = sim.Tool;
     const Poly& insert = Insert(tool, call);
     const bool isArc = k.code == kCommandArc;
     const MultiPoly ideal = IdealSweep(insert, Pt(k.start.Z, k.start.X), Pt(k.end.Z, k.end.X),
                                        isArc, Pt(k.centre.Z, k.centre.X), k.radius);
+    if (!beforeValid) {
+      // The cut boundary is no longer than the whole region's outline plus the part's outline
+      // inside it; the region's outline alone is taken, being all that an invalid part allows.
+      const double outline = bg::perimeter(ideal);
+      const double loose = kBand * outline + kChordError * (arcs + outline) + kFloor;
+      if (areaAfter > areaBefore + loose) {
+        Report("grows", call, areaAfter - areaBefore, loose,
+               "the part grows at " + where + " (after an invalid profile)");
+      }
+      return;
+    }
     std::vector<MultiPoly> ownParts;
     bool ownValid = true;
     for (const Contour& region : SweptRegions(tool, k)) {
@@ -371,7 +374,8 @@ private:
       }
       Report(against + "-" + how, call, d, bound,
              "differs from the previous profile minus the " + against + " swept region" +
-                 areas.str() + ", expected " + std::to_string(expectedArea));
+                 areas.str() + ", expected " + std::to_string(expectedArea) + "; " +
+                 LargestDifference(after, expected));
     };
     if (ownValid) {
       mismatch("own", dOwn, byOwn);

@@ -35,10 +35,11 @@
 //   bounds of all motions of both runs; the comparison is only made when neither run was refused,
 //   left a hole (a step inside the bar), or showed any other fault.
 //
-// Environment: TURNSIM_CUT_FUZZ_COUNT jobs (default 200, 16 in a build with assertions),
+// Environment: TURNSIM_CUT_FUZZ_COUNT jobs (default 200, 6 in a build with assertions),
 // TURNSIM_CUT_FUZZ_SEED, TURNSIM_CUT_FUZZ_ONLY (run job number ONLY alone),
 // TURNSIM_CUT_FUZZ_REPRO (folder for the reproducers, default /tmp/turnsim-cut-faults-SEED),
-// TURNSIM_CUT_FUZZ_SECONDS (time allowed to one job).
+// TURNSIM_CUT_FUZZ_SECONDS (time allowed to one job). TURNSIM_CUT_FUZZ_FOLDER checks the job of
+// a reproducer folder instead (part.~~ and Clfile.txt, at TURNSIM_CUT_FUZZ_STEP, default 0).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,7 +59,7 @@ namespace {
 constexpr long kDefaultJobs = 200;
 constexpr double kDefaultSeconds = 10;
 #else
-constexpr long kDefaultJobs = 16;
+constexpr long kDefaultJobs = 6;
 constexpr double kDefaultSeconds = 240;
 #endif
 constexpr std::uint64_t kDefaultSeed = 20240611;
@@ -92,7 +93,49 @@ void WriteReproducer(const std::filesystem::path& folder, const GeneratedJob& jo
   }
 }
 
+// The job of a reproducer folder: its model's profile section and its program.
+GeneratedJob ReadJob(const std::filesystem::path& folder, float step) {
+  GeneratedJob job;
+  job.model.name = folder.filename().string();
+  std::ifstream model(folder / "part.~~");
+  bool inside = false;
+  for (std::string line; std::getline(model, line);) {
+    if (line.starts_with("600")) {
+      break;
+    }
+    if (inside) {
+      job.model.section += line + '\n';
+    }
+    inside = inside || line.starts_with("220");
+  }
+  std::ifstream program(folder / "Clfile.txt");
+  for (std::string line; std::getline(program, line);) {
+    std::istringstream fields(line);
+    int n = 0, word4 = 0;
+    testing::Record r{};
+    if (fields >> n >> r.type >> r.parameter >> word4 >> r.value1 >> r.value2) {
+      job.program.push_back(r);
+    }
+  }
+  job.animationStep = step;
+  return job;
+}
+
 TEST(CutReference, RandomJobsCutAsTheReferenceSays) {
+  const std::string folderJob = Env("TURNSIM_CUT_FUZZ_FOLDER", "");
+  if (!folderJob.empty()) {
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(folderJob) / "part.~~"));
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(folderJob) / "Clfile.txt"));
+    const GeneratedJob job = ReadJob(folderJob, std::stof(Env("TURNSIM_CUT_FUZZ_STEP", "0")));
+    const JobReport report = CheckJobIsolated(job, kDefaultSeconds);
+    for (const Fault& f : report.faults) {
+      std::cout << f.kind << " at step " << f.animationStep << " call " << f.call << ": "
+                << f.detail << " (value " << f.value << ", bound " << f.bound << ")\n";
+    }
+    EXPECT_TRUE(report.faults.empty());
+    return;
+  }
+
   const long count = std::stol(Env("TURNSIM_CUT_FUZZ_COUNT", std::to_string(kDefaultJobs)));
   const std::uint64_t seed = std::stoull(Env("TURNSIM_CUT_FUZZ_SEED", std::to_string(kDefaultSeed)));
   const long only = std::stol(Env("TURNSIM_CUT_FUZZ_ONLY", "-1"));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <sstream>
 
 namespace turnsim::reference {
 
@@ -227,6 +228,29 @@ double SymmetricDifferenceArea(const Poly& a, const Poly& b) {
   MultiPoly out;
   bg::sym_difference(a, b, out);
   return bg::area(out);
+}
+
+std::string LargestDifference(const Poly& a, const Poly& b) {
+  MultiPoly out;
+  bg::sym_difference(a, b, out);
+  const Poly* largest = nullptr;
+  for (const Poly& p : out) {
+    if (largest == nullptr || std::fabs(bg::area(p)) > std::fabs(bg::area(*largest))) {
+      largest = &p;
+    }
+  }
+  if (largest == nullptr) {
+    return "no difference";
+  }
+  bg::model::box<Pt> box;
+  bg::envelope(*largest, box);
+  std::ostringstream out_text;
+  out_text.precision(6);
+  out_text << out.size() << " pieces, the largest " << std::fabs(bg::area(*largest))
+           << " mm² within X " << box.min_corner().y() << ".." << box.max_corner().y() << ", Z "
+           << box.min_corner().x() << ".." << box.max_corner().x() << " ("
+           << (bg::within(*largest, a) ? "only in the profile" : bg::within(*largest, b) ? "only in the reference" : "mixed") << ")";
+  return out_text.str();
 }
 
 double CutPerimeter(const Poly& part, const MultiPoly& removed) {

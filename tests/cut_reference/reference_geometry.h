@@ -11,6 +11,7 @@
 #include <boost/geometry/geometries/linestring.hpp>
 #include <boost/geometry/geometries/multi_linestring.hpp>
 
+#include <string>
 #include <vector>
 
 #include "turnsim/geometry/contour.h"
@@ -73,6 +74,10 @@ MultiPoly UnionAll(std::vector<MultiPoly> parts);
 Poly RemainingPiece(const Poly& part, const MultiPoly& removed, Pt held, int& holes);
 
 double SymmetricDifferenceArea(const Poly& a, const Poly& b);
+
+// Where the symmetric difference lies: its largest piece, its box and whether it is material
+// only `a` holds or only `b` holds.
+std::string LargestDifference(const Poly& a, const Poly& b);
 
 // Perimeter of the part of `part` inside `removed`: the length along which material is cut.
 double CutPerimeter(const Poly& part, const MultiPoly& removed);
