@@ -82,7 +82,10 @@ void WriteReproducer(const std::filesystem::path& folder, const GeneratedJob& jo
   std::ofstream notes(folder / "faults.txt");
   notes << "seed " << seed << " job " << index << " (model " << job.model.name << ", step "
         << job.animationStep << ")\nrerun alone: TURNSIM_CUT_FUZZ_SEED=" << seed
-        << " TURNSIM_CUT_FUZZ_ONLY=" << index << " build/release/bin/test_cut_reference\n\n";
+        << " TURNSIM_CUT_FUZZ_ONLY=" << index << " build/release/tests/test_cut_reference\n"
+        << "rerun this folder: TURNSIM_CUT_FUZZ_FOLDER=" << folder.string()
+        << " TURNSIM_CUT_FUZZ_STEP=" << job.animationStep
+        << " build/release/tests/test_cut_reference\n\n";
   for (const Fault& f : report.faults) {
     notes << f.kind << ": " << f.detail << " (value " << f.value << ", bound " << f.bound
           << ")\n  turnsim-batch --quiet --step " << f.animationStep;
