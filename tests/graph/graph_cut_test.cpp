@@ -290,17 +290,28 @@ TEST(GraphCut, PieceEndWithoutVertexRefusesTheCut) {
   EXPECT_EQ(messages.texts, std::vector<std::string>{"WhatNumber: Can't find point's number."});
 }
 
-// An open region (a groove outline without its bottom side) leaves a vertex with no way out at
-// (10, 40). The walk reports it once and keeps no loop: the cut is refused with the profile as
-// it was.
-TEST(GraphCut, DeadEndIsReportedAndRefused) {
+// An open region (a groove outline without its bottom side) has a gap from (10, 50) back to
+// (10, 40): the end at the gap has no vertex, and the cut is refused with the profile as it was.
+TEST(GraphCut, OpenRegionIsRefused) {
   const Contour open{Line({10, 40}, {25, 40}), Line({25, 40}, {25, 50}), Line({25, 50}, {10, 50})};
   RecordingMessages messages;
   const GraphCutResult cut = CutWithGraph(Bar(), open, false);
   EXPECT_TRUE(cut.refused);
-  EXPECT_EQ(cut.reason, GraphCutReason::NoProfile);
+  EXPECT_EQ(cut.reason, GraphCutReason::NoVertex);
   ExpectContour(cut.path, Bar(), 0.0f);
-  EXPECT_EQ(messages.texts, std::vector<std::string>{"PathFinder: ERROR_CODE: -1"});
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"WhatNumber: Can't find point's number."});
+}
+
+// Joints of a profile that lie a little off, their two ends rounding to different hundredths,
+// are still joints: the cut goes on.
+TEST(GraphCut, JointsALittleOffStillJoin) {
+  const Contour offJoints{Line({0, 0}, {20, 0}), Line({20.0049f, 0.0051f}, {20, 100}),
+                          Line({19.9951f, 100.0049f}, {0, 100})};
+  RecordingMessages messages;
+  const GraphCutResult cut = CutWithGraph(offJoints, Rectangle(15, 25, 40, 50), false);
+  EXPECT_EQ(cut.reason, GraphCutReason::Cut);
+  EXPECT_EQ(cut.path.size(), 7u);
+  EXPECT_TRUE(messages.texts.empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Vertices, directed edges and the ways out of every vertex, built from the split pieces.
 #include <cstddef>
+#include <vector>
 
 #include "turnsim/geometry/messages.h"
 #include "turnsim/geometry/primitives.h"
@@ -16,6 +17,10 @@ std::uint64_t PointKey(XZPoint p) {
   const auto z = static_cast<std::uint32_t>(ToHundredths(p.Z));
   return (static_cast<std::uint64_t>(x) << 32) | z;
 }
+
+// Two ends of a joint this far apart, though not the same point under the hundredths rule, are
+// still one joint: their coordinates round to neighbouring hundredths.
+constexpr float kLargestJointGap = 0.02f;
 
 GrafEdge EdgeFrom(const Otr& piece) {
   GrafEdge edge;
@@ -88,13 +93,51 @@ bool GRAF::BuildEdges() {
     edge.fixed = false;
     edges_.push_back(edge);
   }
+  // Each piece ends where the next piece of its chain starts: the end takes that start's vertex.
+  // Looking the end up by its own point instead could miss, where a joint of the profile lies a
+  // little off and its two ends round to different hundredths.
+  std::vector<std::int32_t> workpieceStarts(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    workpieceStarts[j] = WhatNumber(edges_[j].start);
+  }
+  const std::size_t m = sweptPieces_.size();
+  std::vector<std::int32_t> sweptStarts(m);
+  for (std::size_t i = 0; i < m; ++i) {
+    sweptStarts[i] = WhatNumber(sweptPieces_[i].start);
+  }
+  // A joint whose two ends lie farther apart than rounding explains is a gap in the chain: the
+  // end has no vertex of its own.
+  const auto gap = [](XZPoint end, XZPoint next) {
+    return !SamePoint(end, next) && Distance(end, next) > kLargestJointGap;
+  };
   bool complete = true;
+  for (std::size_t j = 0; j < n; ++j) {
+    if (gap(edges_[j].end, edges_[(j + 1) % n].start)) {
+      complete = false;
+    }
+  }
+  for (std::size_t i = 0; i < m; ++i) {
+    if (gap(sweptPieces_[i].end, sweptPieces_[(i + 1) % m].start)) {
+      complete = false;
+    }
+  }
+  if (!complete && !whatNumberShown_) {
+    ShowMessage("WhatNumber: Can't find point's number.");
+    whatNumberShown_ = true;
+  }
   for (std::size_t i = 0; i < edges_.size(); ++i) {
     GrafEdge& edge = edges_[i];
     edge.number = static_cast<std::int32_t>(i);
-    edge.startVertex = WhatNumber(edge.start);
-    edge.endVertex = WhatNumber(edge.end);
-    // A piece end without a vertex leaves the graph without a defined edge: the cut fails.
+    if (i < n) {
+      edge.startVertex = workpieceStarts[i];
+      edge.endVertex = workpieceStarts[(i + 1) % n];
+    } else {
+      // A reversed swept piece runs from the start of the piece after it to its own start.
+      const std::size_t piece = i - n;
+      edge.startVertex = sweptStarts[(piece + 1) % m];
+      edge.endVertex = sweptStarts[piece];
+    }
+    // A piece start without a vertex leaves the graph without a defined edge: the cut fails.
     if (edge.startVertex < 0 || edge.endVertex < 0) {
       complete = false;
     }
