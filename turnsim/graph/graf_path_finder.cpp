@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "turnsim/geometry/messages.h"
@@ -126,6 +127,31 @@ bool MoreToTheRight(const Direction& in, const Direction& a, const Direction& b)
   }
   // Same direction: the way that curves more to the right stays on the face's side.
   return b.curvature < a.curvature - 1e-12;
+}
+
+// Removes what encloses nothing: elements of no length, and needles, pairs of elements of which
+// the second runs back to where the first began. A face that a region touches from outside, at
+// a corner a little off the profile, is walked out to the corner and back.
+void DropNeedles(Contour& profile) {
+  bool changed = true;
+  while (changed && !profile.empty()) {
+    changed = false;
+    Contour kept;
+    kept.reserve(profile.size());
+    for (const Otr& e : profile) {
+      if (profile.size() > 1 && SamePoint(e.start, e.end)) {
+        changed = true;
+        continue;
+      }
+      if (!kept.empty() && SamePoint(kept.back().start, e.end)) {
+        kept.pop_back();
+        changed = true;
+        continue;
+      }
+      kept.push_back(e);
+    }
+    profile = std::move(kept);
+  }
 }
 
 } // namespace
@@ -264,6 +290,7 @@ void GRAF::ConvertPath() {
     element.spindle = edge.fixed ? 1 : 0;
     result_.push_back(element);
   }
+  DropNeedles(result_);
 }
 
 } // namespace turnsim
