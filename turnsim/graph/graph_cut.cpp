@@ -1,8 +1,14 @@
 // The cut step's entry to the contour graph: one graph per motion, its result and the refusals.
 #include "turnsim/graph/graph_cut.h"
 
+#include <array>
+#include <cmath>
+
+#include "turnsim/geometry/area.h"
+#include "turnsim/geometry/finishing.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/graf.h"
+#include "turnsim/graph/profile_check.h"
 
 namespace turnsim {
 
@@ -46,6 +52,55 @@ GraphCutResult CutWithGraph(const Contour& workpiece, const Contour& swept, bool
   cut.reason = GraphCutReason::Cut;
   cut.path = CopyContour(result);
   return cut;
+}
+
+namespace {
+
+// Offsets (X, Z) in mm by which a region is moved when its cut gave no sound profile: well under
+// the half hundredth within which the kernel takes points for the same point.
+constexpr std::array<XZPoint, 4> kNudges{{{0, 0, 0},
+                                          {0.0013f, 0.0007f, 0},
+                                          {-0.0009f, 0.0016f, 0},
+                                          {0.0017f, -0.0012f, 0}}};
+
+Contour Moved(const Contour& region, XZPoint by) {
+  Contour moved = region;
+  for (Otr& e : moved) {
+    e.start.X += by.X;
+    e.start.Z += by.Z;
+    e.end.X += by.X;
+    e.end.Z += by.Z;
+    if (e.IsArc()) {
+      e.centre.X += by.X;
+      e.centre.Z += by.Z;
+    }
+  }
+  return moved;
+}
+
+} // namespace
+
+GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool rapid) {
+  const double before = SignedArea(workpiece);
+  // A cut may add no more than rounding explains.
+  const double allowed = before + 1e-3 + 1e-6 * std::fabs(before);
+  GraphCutResult last;
+  for (const XZPoint nudge : kNudges) {
+    GraphCutResult cut = CutWithGraph(workpiece, Moved(swept, nudge), rapid);
+    if (cut.reason != GraphCutReason::Cut) {
+      return cut;
+    }
+    Contour finished = FinishCutProfile(cut.path);
+    if (!finished.empty() && SignedArea(finished) <= allowed && IsSimpleProfile(finished)) {
+      cut.path = std::move(finished);
+      return cut;
+    }
+    last = std::move(cut);
+  }
+  last.refused = true;
+  last.reason = GraphCutReason::NoProfile;
+  last.path = CopyContour(workpiece);
+  return last;
 }
 
 } // namespace turnsim

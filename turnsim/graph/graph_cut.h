@@ -36,4 +36,11 @@ struct GraphCutResult {
 // finder and reads the spindle markers. `rapid`: the speed mode is rapid traverse.
 GraphCutResult CutWithGraph(const Contour& workpiece, const Contour& swept, bool rapid);
 
+// The cut of one region as the cut step makes it: CutWithGraph, its kept loop finished
+// (FinishCutProfile) into `path`, and the result checked. A remaining profile that crosses itself
+// or holds more than the workpiece did betrays a crossing that the hundredths rule merged away;
+// the region is then moved by a micron or two, less than the rule can tell, and cut again. When
+// no try gives a sound profile, the cut is refused (reason NoProfile) and the workpiece stays.
+GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool rapid);
+
 } // namespace turnsim

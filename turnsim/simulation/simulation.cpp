@@ -152,7 +152,7 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
   Contour current = p;
   bool changed = false;
   for (const Contour& swept : regions) {
-    const GraphCutResult result = CutWithGraph(current, swept, rapid);
+    GraphCutResult result = CutRegion(current, swept, rapid);
     if (result.reason == GraphCutReason::Spindle) {
       ++Counters.refused;
       ShowMessage(result.message);
@@ -168,12 +168,7 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
     if (result.reason != GraphCutReason::Cut) {
       continue;
     }
-    Contour remaining = FinishCutProfile(result.path);
-    // A cut that would leave nothing keeps the part as it was.
-    if (remaining.empty()) {
-      continue;
-    }
-    current = std::move(remaining);
+    current = std::move(result.path);
     changed = true;
   }
   if (!changed) {
