@@ -72,7 +72,10 @@ TEST_F(SimulationTest, OpeningSetsReferenceValuesAndStatusTexts) {
   EXPECT_EQ(status.texts[StatusPanel::Animation], "Animation stoped.");
   EXPECT_EQ(status.texts[StatusPanel::Speed], "Cutting speed");
   // The model's temporary copy is gone once the profile is read.
-  EXPECT_FALSE(std::filesystem::exists(job.path / "mtornis.tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(job.path)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(kModtTemporaryPrefix))
+        << entry.path();
+  }
 }
 
 TEST_F(SimulationTest, SpeedTextsAndAProgramEndingWithANonMotion) {

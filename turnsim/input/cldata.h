@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <istream>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "turnsim/geometry/contour.h"
@@ -71,8 +72,9 @@ public:
 
   // Appends the records of a text program: whitespace-separated numbers, eight per record (four
   // integers, then four decimal numbers). Reading stops at the end or at a word that is not a
-  // number where a record would begin; a record cut short by either throws
-  // FatalExit("MakeNo32: Invalide clfile", 0).
+  // number where a record would begin; a record cut short by either, and a text whose first
+  // word is not a number, throws FatalExit("MakeNo32: Invalide clfile", 0) with the record's
+  // number after the text.
   void ReadText(std::istream& in);
   // Appends the 32-byte records of a binary program; a trailing part of a record is ignored.
   // Throws FatalExit("NO CLDATA FILE", 0) when the stream fails while reading.
@@ -86,15 +88,23 @@ private:
 };
 
 // Reads the program from source 1 ("Clfile.txt"; with `writeBinary` the records are also
-// written to "clfile") or 2 ("clfile") in the loader's folder and converts it into commands.
+// written to "clfile", once all of them converted) or 2 ("clfile") in the loader's folder and
+// converts it into commands.
 // Throws FatalExit with code 0: "Can't find text version of CLFILE!" when the text is missing,
 // "NO CLDATA FILE" when the binary file is missing or cannot be written, "MakeNo32: Invalide
 // clfile" when a record does not convert.
 std::vector<CldataCommand> LoadCLDATA_MACRO(CldataLoader& loader, int source, bool writeBinary);
 
+// Replaces "clfile" in the loader's folder with the records of the loader, as a whole or not at
+// all. Throws FatalExit("NO CLDATA FILE", 0) when it cannot be written.
+void WriteBinaryProgram(const CldataLoader& loader);
+
 // Converts raw records into commands, tracking the tool position from (0, 0). A type-32 record
-// opens a circle group of four records (centre and direction, start, end, one skipped).
-std::vector<CldataCommand> ConvertCldata(const std::vector<CldataRecord>& records);
+// opens a circle group of four records (centre and direction, start, end, one skipped). A record
+// that does not convert throws FatalExit("MakeNo32: Invalide clfile", 0) with its place after
+// the text: " (clfile, record 3)" (`fileName` left out when empty).
+std::vector<CldataCommand> ConvertCldata(const std::vector<CldataRecord>& records,
+                                         std::string_view fileName = {});
 
 // Converts one record other than a circle group; moves `position` for motions.
 CldataCommand MakeNo32(const CldataRecord& record, XZPoint& position);
