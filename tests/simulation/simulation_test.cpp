@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <numbers>
 
@@ -76,6 +77,61 @@ TEST_F(SimulationTest, OpeningSetsReferenceValuesAndStatusTexts) {
     EXPECT_FALSE(entry.path().filename().string().starts_with(kModtTemporaryPrefix))
         << entry.path();
   }
+}
+
+// CommandsLeft starts at 1 while the command list is still empty: a step before any model was
+// opened once read the first command of an empty list.
+TEST_F(SimulationTest, AStepBeforeAnyModelHasNoCommand) {
+  EXPECT_EQ(sim.AnimationStepRun(), kNoCommandLeft);
+  EXPECT_EQ(sim.AnimationStepRun(), kNoCommandLeft);
+  EXPECT_FALSE(sim.CutDone);
+}
+
+// Models once accepted in silence, giving an empty profile or one the cut never reaches. Each
+// is refused with a message, and the model open before stays, as does the binary program.
+TEST_F(SimulationTest, AModelWithoutAUsableProfileIsRefused) {
+  struct Case {
+    const char* name;
+    std::string text; // the whole model file
+    const char* message;
+  };
+  const std::string section = std::string("100 MODEL\n220 PROFILE\n");
+  const Case cases[] = {
+      {"empty file", "", "has no profile"},
+      {"binary garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\x03\x00", 14), "has no profile"},
+      {"no profile section", "100 MODEL\n600 END\n", "has no profile"},
+      {"CR-only line ends", "100 MODEL\r220 PROFILE\rL:1:0:0:0\r*0\r*0\r*0\r*5\r600\r",
+       "has no profile"},
+      {"UTF-16", std::string("2\0" "2\0" "0\0" "\n\0", 8), "has no profile"},
+      {"end off the axis", section + "A:1:0:0:0\n*-10\n*0\n*-10\n*5\nB:2:0:0:0\n*-10\n*5\n*0\n*5\n",
+       "is not closed: it must start and end on the axis (X 0), but it starts at (Z -10, X 0) "
+       "and ends at (Z 0, X 5)"},
+      {"counter-clockwise",
+       section + "A:1:0:0:0\n*0\n*0\n*0\n*25\nB:2:0:0:0\n*0\n*25\n*-100\n*25\n"
+                 "C:3:0:0:0\n*-100\n*25\n*-100\n*0\n",
+       "runs counter-clockwise: it must run clockwise, seen with Z to the right and X up, from "
+       "the axis at the left (it starts at (Z 0, X 0)), up, along and down to the axis"},
+  };
+  Open({{13, 0, 1, 0}, {28, 0, 30, 10}});
+  sim.Settings.WriteBinaryCldata = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = job.path / "bad.~~";
+    std::ofstream(file, std::ios::binary) << c.text;
+    try {
+      sim.OpenModel(file.string());
+      ADD_FAILURE() << "accepted";
+    } catch (const ConversionError& e) {
+      EXPECT_THAT(e.what(), ::testing::StartsWith("The model \"" + file.string() + "\" "));
+      EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message));
+    }
+    EXPECT_EQ(sim.ModelFileName, job.path / "part.~~");
+    EXPECT_EQ(sim.CurrentProfile.size(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(job.path / "clfile"));
+  }
+  // The good model still opens, and only then the binary program is written.
+  sim.OpenModel((job.path / "part.~~").string());
+  EXPECT_TRUE(std::filesystem::exists(job.path / "clfile"));
 }
 
 TEST_F(SimulationTest, SpeedTextsAndAProgramEndingWithANonMotion) {

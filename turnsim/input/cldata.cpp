@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <fstream>
+#include <locale>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -121,6 +122,14 @@ std::array<unsigned char, kCldataRecordBytes> EncodeRecord(const CldataRecord& r
     StoreLittle32(words[i], bytes.data() + 4 * i);
   }
   return bytes;
+}
+
+// A step length for a message: "0.0001", "3".
+std::string FormatStep(float step) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << step;
+  return text.str();
 }
 
 } // namespace
@@ -350,6 +359,11 @@ std::vector<CldataCommand> SplitIntoSteps(const std::vector<CldataCommand>& comm
     const float ratio = length / step;
     const int n = ratio >= static_cast<float>(kMaxStepsPerMotion) ? kMaxStepsPerMotion
                                                                   : static_cast<int>(ratio);
+    if (pieces.size() + static_cast<std::size_t>(n) > kMaxStepsPerProgram) {
+      throw StepCountError("The program splits into more than " +
+                           std::to_string(kMaxStepsPerProgram) + " animation steps of " +
+                           FormatStep(step) + " mm: choose a longer animation step.");
+    }
     CldataCommand piece = command;
     if (isArc) {
       const float r = std::fabs(command.radius);

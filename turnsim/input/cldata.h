@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "turnsim/geometry/contour.h"
+#include "turnsim/geometry/messages.h"
 
 namespace turnsim {
 
@@ -113,8 +114,19 @@ CldataCommand MakeNo32(const CldataRecord& record, XZPoint& position);
 // this many pieces, each longer than a step.
 inline constexpr int kMaxStepsPerMotion = 10000;
 
+// A whole program is split into at most this many commands: each is one step of the animation,
+// and a run must end in a time a user waits for.
+inline constexpr std::size_t kMaxStepsPerProgram = 1000000;
+
+// A program that splits into more than kMaxStepsPerProgram commands.
+class StepCountError : public ConversionError {
+public:
+  using ConversionError::ConversionError;
+};
+
 // Splits every motion of length L >= 2 * animationStep into floor(L / animationStep) equal
 // pieces. A negative step leaves the list unchanged; a step of 0 keeps every motion whole.
+// Throws StepCountError when the pieces would be more than kMaxStepsPerProgram.
 std::vector<CldataCommand> SplitIntoSteps(const std::vector<CldataCommand>& commands,
                                           float animationStep);
 
