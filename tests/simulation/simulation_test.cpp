@@ -134,6 +134,20 @@ TEST_F(SimulationTest, AModelWithoutAUsableProfileIsRefused) {
   EXPECT_TRUE(std::filesystem::exists(job.path / "clfile"));
 }
 
+// An insert of kind "C" has no outline and cut nothing, in silence: its tool change warns, once.
+TEST_F(SimulationTest, AnInsertWithoutOutlineWarnsAtItsToolChange) {
+  for (const char* name : {"inst.lib", "dev.lib", "cut.lib"}) {
+    std::filesystem::copy_file(
+        std::filesystem::path(SAMPLES_DIR) / "../tests/tooling/fixtures/tool_library" / name,
+        job.path / name, std::filesystem::copy_options::overwrite_existing);
+  }
+  Open({{13, 0, 3, 0}, {28, 0, 30, 10}, {28, 0, 20, -50}, {28, 0, 30, -50}});
+  RunToEnd(sim);
+  EXPECT_EQ(messages.texts, std::vector<std::string>{
+                                "The insert \"Circular 12\" of tool 3 has no outline: it cuts "
+                                "nothing."});
+}
+
 TEST_F(SimulationTest, SpeedTextsAndAProgramEndingWithANonMotion) {
   Open({{13, 0, 1, 0}, {23, 1, 0.25f, 0}, {6, 0, 0, 0}, {23, 2, 180, 0}, {23, 1, 0.3f, 0}});
   EXPECT_EQ(sim.AnimationStepRun(), kNonMotionExecuted);

@@ -122,6 +122,10 @@ int Simulation::AnimationStepRun() {
     Status(StatusPanel::Holder, "Holder: " + titles.holder);
     Status(StatusPanel::Cut, "Cut: " + titles.cut);
     ToolContour = BuildInsertContour(Tool);
+    if (ToolContour.empty()) {
+      ShowMessage("The insert \"" + titles.cut + "\" of tool " + std::to_string(Tool.number) +
+                  " has no outline: it cuts nothing.");
+    }
     SpeedDisplay(k);
     Advance();
     return kNonMotionExecuted;
