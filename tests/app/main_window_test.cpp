@@ -403,6 +403,56 @@ private slots:
     QCOMPARE(w.Sim().CommandCursor, 0);
   }
 
+  // A model that does not open once left the caption naming it while the old model was shown:
+  // the caption changes only when the new model is in.
+  void aFailedOpenKeepsTheCaption() {
+    WindowFixture f;
+    TFTornis& w = *f.window;
+    f.Open();
+    const std::string model = f.folder.Model().toStdString();
+    const QString caption = w.windowTitle();
+    QCOMPARE(caption, QStringLiteral("Torvane 1.0 -  FileName: shaft.~~"));
+    std::ofstream(f.folder.Path() / "empty.~~") << "";
+    f.messages.Clear();
+    w.OpenModel(QString::fromStdString((f.folder.Path() / "empty.~~").string()));
+    QCOMPARE(f.messages.entries().size(), 1);
+    QVERIFY(f.messages.entries().at(0).kind == ScriptedMessageService::Kind::Error);
+    QVERIFY(f.messages.Texts().at(0).contains(QStringLiteral("has no profile")));
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(w.Sim().ModelFileName, model);
+    QVERIFY(f.endCodes.empty());
+  }
+
+  // A mach.lib value that is not a number once ended the program with an uncaught exception and
+  // no window: the start-up shows it in a box and ends with code 1; a missing mach.lib (or a
+  // folder in its place) ends with its own message and code 0.
+  void startUpErrorsAreShown_data() {
+    QTest::addColumn<int>("spoil");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("code");
+    QTest::newRow("value not a number") << 0 << QStringLiteral("mach.lib, line 2: 'wide'") << 1;
+    QTest::newRow("missing") << 1 << QStringLiteral("Program can't find tools database!") << 0;
+    QTest::newRow("a folder") << 2 << QStringLiteral("Program can't find tools database!") << 0;
+  }
+  void startUpErrorsAreShown() {
+    QFETCH(int, spoil);
+    QFETCH(QString, message);
+    QFETCH(int, code);
+    testing::JobFolder folder("shaft");
+    const std::filesystem::path machines = folder.Path() / "mach.lib";
+    std::filesystem::remove(machines);
+    if (spoil == 0) {
+      std::ofstream(machines) << "MACH.LIB\nLathe*wide*200\n";
+    } else if (spoil == 2) {
+      std::filesystem::create_directory(machines);
+    }
+    ScriptedMessageService messages;
+    TFTornis w(messages, nullptr, nullptr, folder.Path());
+    QCOMPARE(w.StartUp(false), std::optional<int>(code));
+    QCOMPARE(messages.Texts().size(), 1);
+    QVERIFY2(messages.Texts().at(0).startsWith(message), qPrintable(messages.Texts().at(0)));
+  }
+
   // The exit dialogue: No stays; Yes ends with code 0, and with unsaved colours a second
   // question saves (Yes), discards (No) or stays (Cancel).
   void exitDialogue_data() {

@@ -170,6 +170,22 @@ TEST_F(SimulationTest, SpeedTextsAndAProgramEndingWithANonMotion) {
   EXPECT_FALSE(sim.CutDone);
 }
 
+// The cutting speed is part of what an earlier program leaves: opening a second model resets
+// the status text only, and the new program's first speed or rapid command replaces the mode.
+TEST_F(SimulationTest, SpeedModeIsKeptWhenAnotherModelIsOpened) {
+  Open({{13, 0, 1, 0}, {23, 2, 180, 0}, {28, 0, 30, 10}});
+  EXPECT_EQ(sim.AnimationStepRun(), kNonMotionExecuted);
+  EXPECT_EQ(sim.AnimationStepRun(), kNonMotionExecuted);
+  EXPECT_EQ(sim.SpeedMode, 2);
+  EXPECT_EQ(sim.SpeedValue, 180.0f);
+  sim.OpenModel((job.path / "part.~~").string());
+  EXPECT_EQ(status.texts[StatusPanel::Speed], "Cutting speed");
+  EXPECT_EQ(sim.SpeedMode, 2);
+  EXPECT_EQ(sim.SpeedValue, 180.0f);
+  EXPECT_EQ(sim.AnimationStepRun(), kNonMotionExecuted); // the tool change shows the kept speed
+  EXPECT_EQ(status.texts[StatusPanel::Speed], "Cutting Speed:  180 m/min");
+}
+
 TEST_F(SimulationTest, InvalidSpeedModeEndsTheProgram) {
   Open({{13, 0, 1, 0}, {23, 3, 1, 0}});
   sim.AnimationStepRun();
