@@ -9,15 +9,18 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
 #include "tests/app/app_test_registry.h"
 #include "tests/app/window_fixture.h"
+#include "turnsim/app/form_color.h"
 #include "turnsim/app/form_db.h"
 #include "turnsim/app/list_xzr.h"
 #include "turnsim/app/profile_image.h"
+#include "turnsim/app/set_apr_dialog.h"
 #include "turnsim/app/status_panels.h"
 
 namespace turnsim {
@@ -258,8 +261,13 @@ private slots:
     QCOMPARE(memo->document()->blockCount(), static_cast<int>(w.Sim().CutProfile.size()));
     list->close();
 
+    // While the machine is chosen only the main window waits; its open dialogs stay usable.
+    w.Setaprocsimvalue1Click();
+    w.Changecolors1Click();
     w.ViewtoolsDATABASE1Click();
     QVERIFY(!w.isEnabled());
+    QVERIFY(w.FSetApr->isVisible() && w.FSetApr->isEnabled());
+    QVERIFY(w.FormColor->isVisible() && w.FormColor->isEnabled());
     QVERIFY(w.FormDB->isVisible());
     w.FormDB->findChild<QComboBox*>(QStringLiteral("ComboBoxDB"))->setCurrentIndex(1);
     w.FormDB->DoneClick();
@@ -401,6 +409,28 @@ private slots:
     QVERIFY(!w.TimerGeom->isActive());
     QVERIFY(!w.AnimationStep().has_value());
     QCOMPARE(w.Sim().CommandCursor, 0);
+  }
+
+  // The panels kept their design widths and cut their texts ("Cutting Speed:  0.3 m",
+  // "Animation in progress" without its dots): a panel is as wide as its design or its text.
+  void statusPanelsShowTheirWholeTexts() {
+    StatusPanels status;
+    status.resize(600, 30); // narrower than the design widths: the bar grows to fit
+    const QString speed = QStringLiteral("Cutting Speed:  0.3 mm/r");
+    const QString animation = QStringLiteral("Animation in progress...");
+    status.SetText(4, speed);
+    status.SetText(3, animation);
+    status.SetText(0, QStringLiteral("Machine tool: "));
+    status.show();
+    QCoreApplication::processEvents();
+    for (const auto& [panel, text] : {std::pair{4, speed}, std::pair{3, animation}}) {
+      const QLabel* label = status.Panel(panel);
+      const int needed = label->fontMetrics().horizontalAdvance(text) + 2 * label->frameWidth();
+      QVERIFY2(label->contentsRect().width() + 2 * label->frameWidth() >= needed,
+               qPrintable(text));
+      QVERIFY(label->width() >= StatusPanels::kWidths[static_cast<std::size_t>(panel)]);
+    }
+    QCOMPARE(status.Panel(0)->width(), StatusPanels::kWidths[0]);
   }
 
   // A model that does not open once left the caption naming it while the old model was shown:

@@ -204,6 +204,13 @@ void TFTornis::Setaprocsimvalue1Click() {
 void TFTornis::ViewtoolsDATABASE1Click() {
   if (FormDB != nullptr) {
     setEnabled(false);
+    // Only the main window waits for the choice: its dialogs are windows of their own and
+    // stay usable.
+    for (QWidget* child : findChildren<QWidget*>()) {
+      if (child->isWindow()) {
+        child->setEnabled(true);
+      }
+    }
     FormDB->show();
     FormDB->raise();
   }
