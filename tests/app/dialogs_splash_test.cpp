@@ -37,8 +37,8 @@ private slots:
     QVERIFY(!picture.isNull());
     TFLog splash(picture);
     auto* label = splash.findChild<QLabel*>("Label1");
-    const QImage shown = picture.scaled(splash.size(), Qt::IgnoreAspectRatio,
-                                        Qt::SmoothTransformation);
+    const QImage shown =
+        picture.scaled(splash.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const auto luminance = [](QColor c) {
       const auto channel = [](double v) {
         v /= 255.0;

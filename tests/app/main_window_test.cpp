@@ -426,8 +426,7 @@ private slots:
     for (const auto& [panel, text] : {std::pair{4, speed}, std::pair{3, animation}}) {
       const QLabel* label = status.Panel(panel);
       const int needed = label->fontMetrics().horizontalAdvance(text) + 2 * label->frameWidth();
-      QVERIFY2(label->contentsRect().width() + 2 * label->frameWidth() >= needed,
-               qPrintable(text));
+      QVERIFY2(label->contentsRect().width() + 2 * label->frameWidth() >= needed, qPrintable(text));
       QVERIFY(label->width() >= StatusPanels::kWidths[static_cast<std::size_t>(panel)]);
     }
     QCOMPARE(status.Panel(0)->width(), StatusPanels::kWidths[0]);

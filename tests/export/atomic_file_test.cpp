@@ -136,11 +136,10 @@ TEST(AtomicFileSet, ReplacesAllTargetsOrNone) {
   {
     AtomicFileSet files;
     files.Stage("a.txt", [](std::ostream& out) { out << "new a\n"; });
-    EXPECT_THROW(files.Stage("missing/c.txt", [](std::ostream& out) { out << "c"; }),
-                 ExportError);
-    EXPECT_THROW(files.Stage("b.txt",
-                             [](std::ostream&) { throw std::runtime_error("writer failed"); }),
-                 std::runtime_error);
+    EXPECT_THROW(files.Stage("missing/c.txt", [](std::ostream& out) { out << "c"; }), ExportError);
+    EXPECT_THROW(
+        files.Stage("b.txt", [](std::ostream&) { throw std::runtime_error("writer failed"); }),
+        std::runtime_error);
     // Never committed: the destructor takes the temporaries away.
   }
   EXPECT_EQ(ReadWholeFile("a.txt"), "old a\n");

@@ -1,7 +1,7 @@
 // Readers that nobody here wrote, run on files the writers produce: ezdxf and dime read the DXF
 // drawing, assimp loads the .x solids. scripts/install-deps installs every one of them
-// (packages python3-ezdxf, dime, assimp-utils), so a missing tool fails its test. Each check is also run once on a damaged copy,
-// to show that the tool does notice a broken file.
+// (packages python3-ezdxf, dime, assimp-utils), so a missing tool fails its test. Each check is
+// also run once on a damaged copy, to show that the tool does notice a broken file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -98,7 +98,7 @@ TEST_F(SimulationTest, AModelWithoutAUsableProfileIsRefused) {
   const std::string section = std::string("100 MODEL\n220 PROFILE\n");
   const Case cases[] = {
       {"empty file", "", "has no profile"},
-      {"binary garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\x03\x00", 14), "has no profile"},
+      {"binary garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\x03\x00", 12), "has no profile"},
       {"no profile section", "100 MODEL\n600 END\n", "has no profile"},
       {"CR-only line ends", "100 MODEL\r220 PROFILE\rL:1:0:0:0\r*0\r*0\r*0\r*5\r600\r",
        "has no profile"},

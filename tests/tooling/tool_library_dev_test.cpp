@@ -167,10 +167,13 @@ TEST(ToolLibraryDev, AHolderWithoutItsSixtyLineIsRefused) {
               "'       1' is not an outline point X,Z",
               0);
   // The parameter lines that run into the outline look like any outline line without a comma.
-  ExpectFatal([] { ReadText("AAAAAA", Holder("AAAAAA T", {"10.5,-3", "7"})); },
-              "Holder AAAAAA in DEV.LIB has no line with 60 in columns 5 and 6 after its outline: "
-              "'       7' is not an outline point X,Z",
-              0);
+  ExpectFatal(
+      [] {
+        ReadText("AAAAAA", Holder("AAAAAA T", {"10.5,-3", "7"}));
+      },
+      "Holder AAAAAA in DEV.LIB has no line with 60 in columns 5 and 6 after its outline: "
+      "'       7' is not an outline point X,Z",
+      0);
 }
 
 } // namespace

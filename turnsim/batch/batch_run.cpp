@@ -119,7 +119,8 @@ std::string FileBytes(const std::filesystem::path& file) {
   return std::move(bytes).str();
 }
 
-void StageBytes(AtomicFileSet& files, const std::filesystem::path& target, const std::string& bytes) {
+void StageBytes(AtomicFileSet& files, const std::filesystem::path& target,
+                const std::string& bytes) {
   files.Stage(target, [&bytes](std::ostream& out) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   });
@@ -326,7 +327,8 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     summary.elements = static_cast<std::int64_t>(sim.CutProfile.size());
     summary.areaMm2 = ProfileArea(sim.CutProfile);
     if (!o.summaryJson.empty()) {
-      files.Stage(o.summaryJson, [&summary](std::ostream& file) { WriteSummaryJson(file, summary); });
+      files.Stage(o.summaryJson,
+                  [&summary](std::ostream& file) { WriteSummaryJson(file, summary); });
     }
     files.Commit();
   } catch (const StepCountError& e) {

@@ -26,8 +26,7 @@ std::string ErrnoText(int error) {
 
 // Creates a new, empty file named `prefix` and a suffix of its own in `folder`; `what` names the
 // file in the message of a failure. O_EXCL: no other file is ever truncated by mistake.
-fs::path CreateExclusive(const fs::path& folder, const std::string& prefix,
-                         const fs::path& what) {
+fs::path CreateExclusive(const fs::path& folder, const std::string& prefix, const fs::path& what) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -47,8 +46,7 @@ fs::path CreateExclusive(const fs::path& folder, const std::string& prefix,
 }
 
 fs::path CreateTemporaryBeside(const fs::path& landing, const fs::path& target) {
-  return CreateExclusive(landing.parent_path(), "." + landing.filename().string() + ".tmp",
-                         target);
+  return CreateExclusive(landing.parent_path(), "." + landing.filename().string() + ".tmp", target);
 }
 
 // Flushes the file's data to the disk, so that the rename never exposes a file still in the
@@ -135,8 +133,7 @@ AtomicFileSet::~AtomicFileSet() {
   }
 }
 
-void AtomicFileSet::Stage(const fs::path& target,
-                          const std::function<void(std::ostream&)>& write) {
+void AtomicFileSet::Stage(const fs::path& target, const std::function<void(std::ostream&)>& write) {
   Entry entry;
   entry.target = target;
   entry.landing = Landing(target);

@@ -34,8 +34,7 @@ public:
 
   // Writes the contents of `target` to a new temporary beside it (or, for a file written in
   // place, into memory). Throws as WriteFileAtomically does; nothing already staged is lost.
-  void Stage(const std::filesystem::path& target,
-             const std::function<void(std::ostream&)>& write);
+  void Stage(const std::filesystem::path& target, const std::function<void(std::ostream&)>& write);
   // Writes the files written in place, then renames every temporary over its target, in the
   // order staged. Throws ExportError on the first failure; the targets not yet reached keep
   // their old contents.

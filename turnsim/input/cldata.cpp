@@ -32,10 +32,12 @@ constexpr const char* kInvalidFile = "MakeNo32: Invalide clfile";
   throw FatalExit(kInvalidFile, 0);
 }
 
-// Where a record that does not convert stands, after the message: " (Clfile.txt, record 3)".
+// The message of a record that does not convert, with its place after the text:
+// "MakeNo32: Invalide clfile (Clfile.txt, record 3)".
 std::string RecordPlace(std::string_view fileName, std::size_t record,
                         const std::string& detail = {}) {
-  std::string place = " (";
+  std::string place = kInvalidFile;
+  place += " (";
   if (!fileName.empty()) {
     place.append(fileName);
     place += ", ";
@@ -182,10 +184,13 @@ void CldataLoader::ReadText(std::istream& in) {
         if (field == 0 && (!word || !records_.empty())) {
           return;
         }
-        const std::string detail =
-            word ? "'" + std::string(word->substr(0, 40)) + "' is not a number" : "cut short";
-        throw FatalExit(kInvalidFile + RecordPlace(kCldataTextName, records_.size() + 1, detail),
-                        0);
+        std::string detail = "cut short";
+        if (word) {
+          detail = "'";
+          detail.append(word->substr(0, 40));
+          detail += "' is not a number";
+        }
+        throw FatalExit(RecordPlace(kCldataTextName, records_.size() + 1, detail), 0);
       }
     }
     records_.push_back(record);
@@ -227,8 +232,8 @@ std::vector<CldataCommand> LoadCLDATA_MACRO(CldataLoader& loader, int source, bo
   } else {
     throw std::invalid_argument("CLDATA source must be 1 or 2, not " + std::to_string(source));
   }
-  std::vector<CldataCommand> commands = ConvertCldata(
-      loader.Records(), source == kCldataText ? kCldataTextName : kCldataBinaryName);
+  std::vector<CldataCommand> commands =
+      ConvertCldata(loader.Records(), source == kCldataText ? kCldataTextName : kCldataBinaryName);
   // Only a program that converted as a whole replaces the binary file.
   if (writeBinary && source == kCldataText) {
     WriteBinaryProgram(loader);
@@ -314,7 +319,7 @@ std::vector<CldataCommand> ConvertCldata(const std::vector<CldataRecord>& record
       if (std::string_view(e.what()) != kInvalidFile) {
         throw;
       }
-      throw FatalExit(kInvalidFile + RecordPlace(fileName, i + 1), 0);
+      throw FatalExit(RecordPlace(fileName, i + 1), 0);
     }
   }
   return commands;

@@ -271,9 +271,10 @@ DevINFO ReadHolder(std::string_view h, std::istream& lib) {
     // An outline line holds "X,Z" from column 8. Any other line means the record has no "60"
     // line, and reading on would take the next holder's lines as this one's outline.
     if (FromColumn(line, 8).find(',') == std::string::npos) {
-      throw FatalExit("Holder " + std::string(h) + " in DEV.LIB has no line with 60 in columns "
-                      "5 and 6 after its outline: '" + line.substr(0, 40) +
-                      "' is not an outline point X,Z",
+      throw FatalExit("Holder " + std::string(h) +
+                          " in DEV.LIB has no line with 60 in columns "
+                          "5 and 6 after its outline: '" +
+                          line.substr(0, 40) + "' is not an outline point X,Z",
                       0);
     }
     StrinG pair = SplitPair(line);
@@ -371,8 +372,10 @@ CutGEOM ReadInsert(std::string_view c, std::istream& lib) {
     }
   }
   if (g.noseRadius < 0.0f) {
-    throw FatalExit("Insert " + std::string(c.substr(0, 4)) + " in CUT.LIB has a negative nose "
-                    "radius (geometry line 5): " + FixDecimal(std::to_string(g.noseRadius), '.'),
+    throw FatalExit("Insert " + std::string(c.substr(0, 4)) +
+                        " in CUT.LIB has a negative nose "
+                        "radius (geometry line 5): " +
+                        FixDecimal(std::to_string(g.noseRadius), '.'),
                     0);
   }
   return g;
