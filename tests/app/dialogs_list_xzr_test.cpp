@@ -1,6 +1,8 @@
 // The profile list window: saving the listing as text, font and font colour, the about box.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -37,6 +39,22 @@ class ListXzrTest : public QObject {
 
 private slots:
   void init() { messages_.Clear(); }
+
+  // The save dialog once showed its patterns twice: "Text files (*.txt, *.doc) (*.txt *.doc)".
+  void saveDialogShowsEachFilterOnce() {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    TFListXZR::SetUpSaveDialog(dialog);
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types != nullptr);
+    QStringList shown;
+    for (int i = 0; i < types->count(); ++i) {
+      shown << types->itemText(i);
+    }
+    QCOMPARE(shown, (QStringList{"Text files (*.txt, *.doc)", "All files"}));
+    QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
+    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+  }
 
   void savesTheLinesUnderTheChosenName() {
     QTemporaryDir dir;

@@ -1,5 +1,7 @@
 // The splash: "Loading ..." from 0.6 s to 1.7 s after showing, closing at 5 s or on a key or a
 // click. The timers are driven by hand: each timeout is sent when the test says so.
+#include <cmath>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -28,6 +30,36 @@ class SplashTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // "Loading ..." was black on the dark navy picture. Its text colour must stand out from the
+  // picture behind it by the contrast ratio of readable text (4.5, as in WCAG).
+  void loadingLabelIsReadableOnThePicture() {
+    const QImage picture = TFLog::LoadPicture();
+    QVERIFY(!picture.isNull());
+    TFLog splash(picture);
+    auto* label = splash.findChild<QLabel*>("Label1");
+    const QImage shown =
+        picture.scaled(splash.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto luminance = [](QColor c) {
+      const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double text = luminance(label->palette().color(QPalette::WindowText));
+    // The worst place: the brightest pixel of the picture under the label.
+    double background = 0.0;
+    const QRect under = label->geometry().intersected(shown.rect());
+    QVERIFY(!under.isEmpty());
+    for (int y = under.top(); y <= under.bottom(); ++y) {
+      for (int x = under.left(); x <= under.right(); ++x) {
+        background = std::max(background, luminance(shown.pixelColor(x, y)));
+      }
+    }
+    const double ratio = (std::max(text, background) + 0.05) / (std::min(text, background) + 0.05);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+  }
+
   void loadingLabelBlinksOnceThenTheSplashCloses() {
     QPointer<TFLog> splash = new TFLog(QImage());
     auto* timer1 = splash->findChild<QTimer*>("Timer1");

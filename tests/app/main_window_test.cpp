@@ -9,15 +9,18 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
 #include "tests/app/app_test_registry.h"
 #include "tests/app/window_fixture.h"
+#include "turnsim/app/form_color.h"
 #include "turnsim/app/form_db.h"
 #include "turnsim/app/list_xzr.h"
 #include "turnsim/app/profile_image.h"
+#include "turnsim/app/set_apr_dialog.h"
 #include "turnsim/app/status_panels.h"
 
 namespace turnsim {
@@ -258,8 +261,13 @@ private slots:
     QCOMPARE(memo->document()->blockCount(), static_cast<int>(w.Sim().CutProfile.size()));
     list->close();
 
+    // While the machine is chosen only the main window waits; its open dialogs stay usable.
+    w.Setaprocsimvalue1Click();
+    w.Changecolors1Click();
     w.ViewtoolsDATABASE1Click();
     QVERIFY(!w.isEnabled());
+    QVERIFY(w.FSetApr->isVisible() && w.FSetApr->isEnabled());
+    QVERIFY(w.FormColor->isVisible() && w.FormColor->isEnabled());
     QVERIFY(w.FormDB->isVisible());
     w.FormDB->findChild<QComboBox*>(QStringLiteral("ComboBoxDB"))->setCurrentIndex(1);
     w.FormDB->DoneClick();
@@ -401,6 +409,77 @@ private slots:
     QVERIFY(!w.TimerGeom->isActive());
     QVERIFY(!w.AnimationStep().has_value());
     QCOMPARE(w.Sim().CommandCursor, 0);
+  }
+
+  // The panels kept their design widths and cut their texts ("Cutting Speed:  0.3 m",
+  // "Animation in progress" without its dots): a panel is as wide as its design or its text.
+  void statusPanelsShowTheirWholeTexts() {
+    StatusPanels status;
+    status.resize(600, 30); // narrower than the design widths: the bar grows to fit
+    const QString speed = QStringLiteral("Cutting Speed:  0.3 mm/r");
+    const QString animation = QStringLiteral("Animation in progress...");
+    status.SetText(4, speed);
+    status.SetText(3, animation);
+    status.SetText(0, QStringLiteral("Machine tool: "));
+    status.show();
+    QCoreApplication::processEvents();
+    for (const auto& [panel, text] : {std::pair{4, speed}, std::pair{3, animation}}) {
+      const QLabel* label = status.Panel(panel);
+      const int needed = label->fontMetrics().horizontalAdvance(text) + 2 * label->frameWidth();
+      QVERIFY2(label->contentsRect().width() + 2 * label->frameWidth() >= needed, qPrintable(text));
+      QVERIFY(label->width() >= StatusPanels::kWidths[static_cast<std::size_t>(panel)]);
+    }
+    QCOMPARE(status.Panel(0)->width(), StatusPanels::kWidths[0]);
+  }
+
+  // A model that does not open once left the caption naming it while the old model was shown:
+  // the caption changes only when the new model is in.
+  void aFailedOpenKeepsTheCaption() {
+    WindowFixture f;
+    TFTornis& w = *f.window;
+    f.Open();
+    const std::string model = f.folder.Model().toStdString();
+    const QString caption = w.windowTitle();
+    QCOMPARE(caption, QStringLiteral("Torvane 1.0 -  FileName: shaft.~~"));
+    std::ofstream(f.folder.Path() / "empty.~~") << "";
+    f.messages.Clear();
+    w.OpenModel(QString::fromStdString((f.folder.Path() / "empty.~~").string()));
+    QCOMPARE(f.messages.entries().size(), 1);
+    QVERIFY(f.messages.entries().at(0).kind == ScriptedMessageService::Kind::Error);
+    QVERIFY(f.messages.Texts().at(0).contains(QStringLiteral("has no profile")));
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(w.Sim().ModelFileName, model);
+    QVERIFY(f.endCodes.empty());
+  }
+
+  // A mach.lib value that is not a number once ended the program with an uncaught exception and
+  // no window: the start-up shows it in a box and ends with code 1; a missing mach.lib (or a
+  // folder in its place) ends with its own message and code 0.
+  void startUpErrorsAreShown_data() {
+    QTest::addColumn<int>("spoil");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("code");
+    QTest::newRow("value not a number") << 0 << QStringLiteral("mach.lib, line 2: 'wide'") << 1;
+    QTest::newRow("missing") << 1 << QStringLiteral("Program can't find tools database!") << 0;
+    QTest::newRow("a folder") << 2 << QStringLiteral("Program can't find tools database!") << 0;
+  }
+  void startUpErrorsAreShown() {
+    QFETCH(int, spoil);
+    QFETCH(QString, message);
+    QFETCH(int, code);
+    testing::JobFolder folder("shaft");
+    const std::filesystem::path machines = folder.Path() / "mach.lib";
+    std::filesystem::remove(machines);
+    if (spoil == 0) {
+      std::ofstream(machines) << "MACH.LIB\nLathe*wide*200\n";
+    } else if (spoil == 2) {
+      std::filesystem::create_directory(machines);
+    }
+    ScriptedMessageService messages;
+    TFTornis w(messages, nullptr, nullptr, folder.Path());
+    QCOMPARE(w.StartUp(false), std::optional<int>(code));
+    QCOMPARE(messages.Texts().size(), 1);
+    QVERIFY2(messages.Texts().at(0).startsWith(message), qPrintable(messages.Texts().at(0)));
   }
 
   // The exit dialogue: No stays; Yes ends with code 0, and with unsaved colours a second

@@ -1,5 +1,7 @@
 // The drawing pieces of the 2D view: the border flood fill, the reference point and seed points
 // of a shape, the direction of arcs on the screen, and the zoom steps.
+#include <limits>
+
 #include <QTest>
 
 #include "tests/app/app_test_registry.h"
@@ -51,6 +53,29 @@ class ViewDrawingTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // Points far off the image (a model of kilometres at a high zoom, a value that is not a
+  // number) were cast to int unbounded: they now stay within 2^20 pixels, and the drawing of
+  // such a contour neither overflows nor paints the image.
+  void pixelsOfFarPointsAreBounded() {
+    QImage image = White(40, 30);
+    ViewCanvas canvas(image, QPoint(10, 10), 1.0e6f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QCOMPARE(canvas.Pixel({1.0e30f, -1.0e30f}), QPoint(1 << 20, -(1 << 20)));
+    QCOMPARE(canvas.Pixel({nan, 0.0f}), QPoint(1 << 20, 10));
+    QCOMPARE(canvas.Pixel({0.0f, 0.0f}), QPoint(10, 10));
+    ViewOtr far;
+    far.type = kArc;
+    far.start = {1.0e20f, 0.0f};
+    far.end = {-1.0e20f, 0.0f};
+    far.centre = {0.0f, 1.0e20f};
+    far.radius = 1.0e30f;
+    ViewOtr line;
+    line.start = far.end;
+    line.end = {nan, 1.0e30f};
+    canvas.DrawContour({far, line}, 0x0000FF, 1, Qt::SolidLine);
+    QCOMPARE(CountOf(image, qRgb(255, 255, 255)), 40L * 30L);
+  }
+
   // A 10 x 10 square outline in red on white: the fill stops at it, never crosses it, and
   // leaks out through a one-pixel gap.
   void borderFillStopsAtItsColour_data() {

@@ -36,22 +36,43 @@ TEST(BatchOptions, DefaultsAndHelpWithoutModel) {
 }
 
 TEST(BatchOptions, RefusesBadArguments) {
-  const std::vector<std::vector<std::string>> bad = {
-      {},
-      {"--frobnicate", "m.~~"},
-      {"--machine", "x", "m.~~"},
-      {"--machine", "-1", "m.~~"},
-      {"--step", "3mm", "m.~~"},
-      {"--step", "nan", "m.~~"},
-      {"--angles", "1,2", "m.~~"},
-      {"--steps", "m.~~"},
-      {"--radial-approx", "2", "m.~~"},
-      {"a.~~", "b.~~"},
-      {"m.~~", "--list"},
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason; // the start of the error text
   };
-  for (const auto& args : bad) {
-    EXPECT_NE(ParseBatchOptions(args).error, "") << (args.empty() ? "(none)" : args[0]);
+  const Case cases[] = {
+      {{}, "no MODEL given"},
+      {{"--frobnicate", "m.~~"}, "unknown option --frobnicate"},
+      {{"--machine", "x", "m.~~"}, "--machine needs a machine index"},
+      {{"--machine", "-1", "m.~~"}, "--machine needs a machine index"},
+      {{"--step", "3mm", "m.~~"}, "--step needs a length in mm"},
+      {{"--step", "nan", "m.~~"}, "--step needs a length in mm"},
+      {{"--step", "-1", "m.~~"}, "--step needs a length in mm"},
+      // Steps shorter than the resolution once made a run that never ended.
+      {{"--step", "1e-30", "m.~~"}, "--step 1e-30 is shorter than the 0.01 mm"},
+      {{"--step", "0.0001", "m.~~"}, "--step 0.0001 is shorter than the 0.01 mm"},
+      {{"--angles", "1,2", "m.~~"}, "--angles needs three angles"},
+      {{"--steps", "m.~~"}, "--steps needs a number of steps"},
+      {{"--radial-approx", "2", "m.~~"}, "--radial-approx needs a whole number from 3 to 3600"},
+      // Once allocated gigabytes for the revolved part.
+      {{"--radial-approx", "2000000000", "--part-x", "m.~~"},
+       "--radial-approx needs a whole number from 3 to 3600"},
+      {{"--line-approx", "0", "m.~~"}, "--line-approx needs a whole number from 1 to 200"},
+      {{"--line-approx", "201", "m.~~"}, "--line-approx needs a whole number from 1 to 200"},
+      {{"a.~~", "b.~~"}, "only one MODEL may be given"},
+      {{"m.~~", "--list"}, "--list needs a file name"},
+      {{"--list", "", "m.~~"}, "--list needs a file name"},
+      {{"--part-x", "--scene", "m.~~"}, "--part-x and --scene both write"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = ParseBatchOptions(c.args).error;
+    EXPECT_TRUE(error.starts_with(c.reason))
+        << (c.args.empty() ? "(none)" : c.args[0]) << ": " << error;
   }
+  // The bounds themselves are accepted.
+  const ParsedOptions edge = ParseBatchOptions(
+      {"--step", "0.01", "--line-approx", "200", "--radial-approx", "3600", "m.~~"});
+  EXPECT_EQ(edge.error, "");
 }
 
 } // namespace

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -59,10 +64,10 @@ std::string ReadAll(std::FILE* f) {
   return text;
 }
 
-BatchOutcome RunWith(const std::vector<std::string>& args) {
+BatchOutcome RunWith(const std::vector<std::string>& args, bool errIsTerminal = false) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const int status = RunBatch(args, out, err, false);
+  const int status = RunBatch(args, out, err, errIsTerminal);
   return {status, ReadAll(out), ReadAll(err)};
 }
 
@@ -85,9 +90,143 @@ TEST(BatchRun, RunsAJobAndWritesEveryFileAskedFor) {
                           "\"elements\": ", "\"area_mm2\": ", "\"seconds\": "}) {
     EXPECT_NE(json.find(key), std::string::npos) << key;
   }
-  EXPECT_FALSE(FileText("l.txt").empty());
+  // One listing line per element of the profile that the summary counts.
+  const std::string listing = FileText("l.txt");
+  EXPECT_NE(json.find("\"elements\": " +
+                      std::to_string(std::count(listing.begin(), listing.end(), '\n')) + ","),
+            std::string::npos)
+      << json;
   EXPECT_NE(FileText("g.dxf").find("EOF"), std::string::npos);
   EXPECT_NE(FileText("aprox.x").find("{Spindle}"), std::string::npos);
+}
+
+// The counters of the summary, counted by hand on the groove program kept whole (--step 0): 21
+// records, 12 of them motions (type 28); one motion added that ends where it starts is tolerant
+// and gives the one warning "Tolerant CLDATA".
+TEST(BatchRun, SummaryCountsWhatTheProgramDid) {
+  JobCopy job("groove");
+  std::ofstream("Clfile.txt", std::ios::app) << "22 28 0 0 60.0 20.0 0 0\n";
+  const BatchOutcome run = RunWith({"--step", "0", "--summary-json", "s.json", "groove.~~"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string json = FileText("s.json");
+  for (const char* line : {"\"commands\": 22,", "\"motions\": 13,", "\"tolerant\": 1,",
+                           "\"refused\": 0,", "\"warnings\": 1,"}) {
+    EXPECT_NE(json.find(line), std::string::npos) << line << " in " << json;
+  }
+  EXPECT_NE(run.err.find("warning: Tolerant CLDATA"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("22 commands, 13 motions (1 tolerant, 0 refused), 1 warnings"),
+            std::string::npos)
+      << run.out;
+}
+
+std::map<std::string, std::string> FolderContents() {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    contents[entry.path().filename().string()] =
+        entry.is_regular_file() ? FileText(entry.path().string()) : "(not a file)";
+  }
+  return contents;
+}
+
+// A run that fails once replaced --list and left a partial drawing and solids behind: a run that
+// ends with a fatal error, before or after its animation, leaves every file as it was.
+TEST(BatchRun, AFailedRunWritesNoneOfItsOutputs) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoil; // makes the run fail
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a DXF template is missing", [] { fs::remove("ddff2.ibm"); }, "ddff2.ibm"},
+      {"the folder of the JSON summary is missing", [] {}, "missing/s.json"},
+      {"a tool that is not in inst.lib",
+       [] { std::ofstream("Clfile.txt", std::ios::app) << "30 13 0 0 77 0 0 0\n"; },
+       "Can't find tool in inst.lib"},
+      {"a record that does not convert",
+       [] { std::ofstream("Clfile.txt", std::ios::app) << "30 99 0 0 0 0 0 0\n"; },
+       "MakeNo32: Invalide clfile (Clfile.txt, record 22)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobCopy job("groove");
+    for (const char* name : {"l.txt", "g.dxf", "aprox.x", "aprox1.x", "clfile", "spin_x.x"}) {
+      std::ofstream(name) << "old " << name << "\n";
+    }
+    c.spoil();
+    const bool jsonFolderMissing = std::string(c.message) == "missing/s.json";
+    const auto before = FolderContents();
+    const BatchOutcome run =
+        RunWith({"--list", "l.txt", "--dxf", "g.dxf", "--scene", "--machine", "0",
+                 "--write-binary", "--summary-json", jsonFolderMissing ? "missing/s.json" : "s.json",
+                 "groove.~~"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(FolderContents(), before);
+  }
+}
+
+// Output paths that are not plain files: a link is followed, a FIFO or a device is written into.
+TEST(BatchRun, WritesThroughLinksAndIntoDevices) {
+  JobCopy job("groove");
+  fs::create_directory("lists");
+  std::ofstream("lists/real.txt") << "old\n";
+  fs::create_symlink("lists/real.txt", "l.txt");
+  const BatchOutcome run = RunWith({"--list", "l.txt", "--dxf", "/dev/null", "groove.~~"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink("l.txt"));
+  EXPECT_NE(FileText("lists/real.txt").find("1, Line: "), std::string::npos);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A step far below the simulation's resolution once made a run that never ended; a program
+// whose long motions still split into too many steps is refused before the animation starts.
+TEST(BatchRun, AProgramOfTooManyStepsIsRefused) {
+  JobCopy job("groove");
+  {
+    std::ofstream program("Clfile.txt");
+    for (int i = 0; i < 120; ++i) {
+      program << "0 28 0 0 " << (i % 2 == 0 ? 900 : 100) << " 200 0 0\n";
+    }
+  }
+  const BatchOutcome run = RunWith({"--step", "0.01", "--list", "l.txt", "groove.~~"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("more than 1000000 animation steps of 0.01 mm"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("Give a longer --step"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists("l.txt"));
+}
+
+// A fatal error inside a step once used the progress bar after it went out of scope, and a
+// conversion error left the progress line on the terminal: the line is cleared before the
+// error is printed.
+TEST(BatchRun, AFailedStepClearsTheProgressLine) {
+  struct Case {
+    const char* name;
+    const char* record; // appended to the program
+    const char* message;
+  };
+  const Case cases[] = {
+      {"fatal error", "30 13 0 0 77 0 0 0\n", "fatal: Can't find tool in inst.lib"},
+      // Tool 78's main angle is not a number.
+      {"conversion error", "30 13 0 0 78 0 0 0\n", "fatal: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobCopy job("groove");
+    std::ofstream("Clfile.txt", std::ios::app) << c.record;
+    std::ofstream("inst.lib", std::ios::app)
+        << "780 Bad tool\r\nHLD RG-T16\r\nCUT T168P\r\nFI  ninety\r\nXL  1\r\nZL  1\r\n"
+           "RN  1\r\nTIP 1\r\nPOS 1\r\nCOD R\r\n&\r\n";
+    const BatchOutcome run = RunWith({"groove.~~"}, true);
+    EXPECT_EQ(run.status, 2);
+    const std::size_t error = run.err.find(c.message);
+    ASSERT_NE(error, std::string::npos) << run.err;
+    // Bar drawn, then the cleared line, then the error at the start of a clean line.
+    const std::string cleared = "\r" + std::string(70, ' ') + "\rturnsim-batch: ";
+    EXPECT_NE(run.err.find(cleared), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.size() - 1), "\n");
+  }
 }
 
 TEST(BatchRun, StopsAfterTheStepsAskedFor) {
@@ -120,11 +259,23 @@ TEST(BatchRun, ExitStatusTellsBadArgumentsFromFailedRuns) {
 }
 
 TEST(BatchRun, AFatalErrorOfTheProgramIsStatusTwo) {
-  JobCopy job("groove");
-  std::ofstream("Clfile.txt") << "1 99 0 0 0 0 0 0\n"; // an unknown record type
-  const BatchOutcome run = RunWith({"groove.~~"});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("MakeNo32: Invalide clfile"), std::string::npos) << run.err;
+  struct Case {
+    const char* program;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1 99 0 0 0 0 0 0\n", "MakeNo32: Invalide clfile (Clfile.txt, record 1)"},
+      // Garbage once gave an empty program and exit 0.
+      {"\x7f" "ELF\x02\x01\x01 binary garbage\n",
+       "MakeNo32: Invalide clfile (Clfile.txt, record 1: '\x7f" "ELF"},
+  };
+  for (const Case& c : cases) {
+    JobCopy job("groove");
+    std::ofstream("Clfile.txt") << c.program;
+    const BatchOutcome run = RunWith({"groove.~~"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/export/golden.h"
 #include "tests/export/temp_folder.h"
@@ -74,6 +77,94 @@ TEST(WriteFileAtomically, ReportsAFileThatCannotBeWritten) {
   EXPECT_TRUE(fs::is_directory("taken"));
   EXPECT_EQ(ReadWholeFile("taken/keep"), "k");
   EXPECT_EQ(EntriesIn(folder.path()), 1u);
+}
+
+// A target that is a symbolic link was once replaced by a regular file, the link's target left as
+// it was: the file the link names is replaced, and the link stays a link.
+TEST(WriteFileAtomically, FollowsSymbolicLinks) {
+  TempWorkingFolder folder;
+  fs::create_directory("real");
+  WriteWholeFile("real/list.txt", "old\n");
+  fs::create_symlink("real/list.txt", "link.txt");
+  fs::create_symlink("link.txt", "chain.txt");
+  fs::create_symlink("real/new.txt", "dangling.txt");
+
+  WriteFileAtomically("chain.txt", [](std::ostream& out) { out << "new\n"; });
+  WriteFileAtomically("dangling.txt", [](std::ostream& out) { out << "made\n"; });
+
+  EXPECT_TRUE(fs::is_symlink("link.txt"));
+  EXPECT_TRUE(fs::is_symlink("chain.txt"));
+  EXPECT_TRUE(fs::is_symlink("dangling.txt"));
+  EXPECT_EQ(ReadWholeFile("real/list.txt"), "new\n");
+  EXPECT_EQ(ReadWholeFile("real/new.txt"), "made\n");
+  EXPECT_EQ(EntriesIn("real"), 2u);
+
+  fs::create_symlink("loop-a", "loop-b");
+  fs::create_symlink("loop-b", "loop-a");
+  EXPECT_THROW(WriteFileAtomically("loop-a", [](std::ostream& out) { out << "x"; }), ExportError);
+}
+
+// A FIFO (or a device, such as /dev/stdout) was replaced by a regular file: it is written into.
+TEST(WriteFileAtomically, WritesIntoAFifoInPlace) {
+  TempWorkingFolder folder;
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  std::string received;
+  std::thread reader([&received] {
+    const int fd = ::open("pipe", O_RDONLY);
+    char buffer[64];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+      received.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+  });
+  WriteFileAtomically("pipe", [](std::ostream& out) { out << "through the pipe\n"; });
+  reader.join();
+  EXPECT_EQ(received, "through the pipe\n");
+  EXPECT_TRUE(fs::is_fifo("pipe"));
+  EXPECT_EQ(EntriesIn(folder.path()), 1u);
+
+  // A device is written in place too; /dev/null takes anything and stays what it is.
+  WriteFileAtomically("/dev/null", [](std::ostream& out) { out << "gone"; });
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A set of files replaces its targets only when every one of them was written.
+TEST(AtomicFileSet, ReplacesAllTargetsOrNone) {
+  TempWorkingFolder folder;
+  WriteWholeFile("a.txt", "old a\n");
+  WriteWholeFile("b.txt", "old b\n");
+  {
+    AtomicFileSet files;
+    files.Stage("a.txt", [](std::ostream& out) { out << "new a\n"; });
+    EXPECT_THROW(files.Stage("missing/c.txt", [](std::ostream& out) { out << "c"; }), ExportError);
+    EXPECT_THROW(
+        files.Stage("b.txt", [](std::ostream&) { throw std::runtime_error("writer failed"); }),
+        std::runtime_error);
+    // Never committed: the destructor takes the temporaries away.
+  }
+  EXPECT_EQ(ReadWholeFile("a.txt"), "old a\n");
+  EXPECT_EQ(ReadWholeFile("b.txt"), "old b\n");
+  EXPECT_EQ(EntriesIn(folder.path()), 2u);
+
+  AtomicFileSet files;
+  files.Stage("a.txt", [](std::ostream& out) { out << "new a\n"; });
+  files.Stage("b.txt", [](std::ostream& out) { out << "new b\n"; });
+  EXPECT_EQ(ReadWholeFile("a.txt"), "old a\n"); // staged, not yet committed
+  files.Commit();
+  EXPECT_EQ(ReadWholeFile("a.txt"), "new a\n");
+  EXPECT_EQ(ReadWholeFile("b.txt"), "new b\n");
+  EXPECT_EQ(EntriesIn(folder.path()), 2u);
+}
+
+TEST(CreateUniqueFile, NeverOpensAFileThatIsThere) {
+  TempWorkingFolder folder;
+  const fs::path first = CreateUniqueFile(folder.path(), "copy.");
+  const fs::path second = CreateUniqueFile(folder.path(), "copy.");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.parent_path(), folder.path());
+  EXPECT_TRUE(first.filename().string().starts_with("copy."));
+  EXPECT_EQ(fs::file_size(first), 0u);
+  EXPECT_THROW(CreateUniqueFile(folder.path() / "missing", "copy."), ExportError);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // assimp, a reader nobody here wrote, loads the meshes of a whole scene file. It cannot follow a
 // reference to a mesh ("{Cylinder}", "{Spindle}", "{Cut}", ...) inside a frame, so it loads a
 // copy of the scene with those reference lines left out; every mesh block is then a top-level
-// mesh. Skipped only when assimp is not installed (package assimp-utils).
+// mesh. assimp comes with scripts/install-deps (package assimp-utils): without it the test fails.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ void AddSolid(Counts& counts, int m, int n, bool closed) {
 
 TEST(SceneAssimp, LoadsEveryMeshOfTheScene) {
   if (std::system("command -v assimp > /dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "assimp is not installed (Debian package assimp-utils)";
+    FAIL() << "assimp is not installed (Debian package assimp-utils; run scripts/install-deps)";
   }
   TempWorkingFolder folder;
   const SceneJob job;

@@ -1,7 +1,7 @@
 // Readers that nobody here wrote, run on files the writers produce: ezdxf and dime read the DXF
-// drawing, assimp loads the .x solids. A test is skipped only when its tool is not installed
-// (packages python3-ezdxf, dime, assimp-utils). Each check is also run once on a damaged copy,
-// to show that the tool does notice a broken file.
+// drawing, assimp loads the .x solids. scripts/install-deps installs every one of them
+// (packages python3-ezdxf, dime, assimp-utils), so a missing tool fails its test. Each check is
+// also run once on a damaged copy, to show that the tool does notice a broken file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ for e in doc.modelspace():
 TEST(Validators, EzdxfReadsTheDrawingAsWritten) {
   const auto python = PythonWithEzdxf();
   if (!python) {
-    GTEST_SKIP() << "ezdxf is not installed (Debian package python3-ezdxf)";
+    FAIL() << "ezdxf is not installed (Debian package python3-ezdxf; run scripts/install-deps)";
   }
   TempWorkingFolder folder;
   WriteWholeFile("report.py", kEzdxfReport);
@@ -149,7 +149,7 @@ bool DimeAccepts(const fs::path& dxf, std::string& output) {
 
 TEST(Validators, DimeConvertsTheDrawing) {
   if (!CommandExists("dxf2vrml")) {
-    GTEST_SKIP() << "dxf2vrml is not installed (Debian package dime)";
+    FAIL() << "dxf2vrml is not installed (Debian package dime; run scripts/install-deps)";
   }
   TempWorkingFolder folder;
   WriteSampleDxf("part.dxf");
@@ -208,7 +208,7 @@ std::optional<Loaded> LoadWithAssimp(const fs::path& file, std::string& output) 
 
 TEST(Validators, AssimpLoadsEverySolid) {
   if (!CommandExists("assimp")) {
-    GTEST_SKIP() << "assimp is not installed (Debian package assimp-utils)";
+    FAIL() << "assimp is not installed (Debian package assimp-utils; run scripts/install-deps)";
   }
   TempWorkingFolder folder;
 

@@ -242,6 +242,22 @@ TEST(ReadMachineTools, MissingFileBeepsAndEndsWithCodeZero) {
   EXPECT_TRUE(messages.texts.empty()); // the catcher shows the text
 }
 
+// A mach.lib that is a folder was read as an empty list, while a missing one ends the program.
+TEST(ReadMachineTools, AFolderIsMissingToo) {
+  RecordingMessages messages;
+  const auto dir = std::filesystem::temp_directory_path() / "toolgeom-machine-folder";
+  std::filesystem::create_directories(dir / "mach.lib");
+  try {
+    ReadMachineTools(dir / "mach.lib");
+    ADD_FAILURE() << "no FatalExit";
+  } catch (const FatalExit& e) {
+    EXPECT_STREQ(e.what(), "Program can't find tools database!");
+    EXPECT_EQ(e.code(), 0);
+  }
+  EXPECT_EQ(messages.beeps, 1);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(ReadMachineTools, ReadsTheFile) {
   const auto dir = std::filesystem::temp_directory_path() / "toolgeom-machine-test";
   std::filesystem::create_directories(dir);

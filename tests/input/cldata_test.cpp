@@ -22,6 +22,11 @@ using testing::ReadFile;
 using testing::ScratchFolder;
 using testing::WriteFile;
 
+std::size_t EntriesIn(const std::filesystem::path& folder) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                std::filesystem::directory_iterator()));
+}
+
 const std::filesystem::path kFixtures = TEST_FIXTURES;
 
 // Points are written (X, Z).
@@ -85,7 +90,7 @@ TEST(Cldata, WritesTheBinaryCopyThatReadsBackTheSame) {
   WriteFile(folder / "clfile", "an older program");
   LoadCLDATA_MACRO(loader, kCldataText, true);
   EXPECT_EQ(std::filesystem::file_size(folder / "clfile"), 14u * kCldataRecordBytes);
-  EXPECT_FALSE(std::filesystem::exists(folder / "clfile.tmp"));
+  EXPECT_EQ(EntriesIn(folder.path()), 2u); // no temporary left beside them
   ExpectCommands(LoadCLDATA_MACRO(loader, kCldataBinary, false), kFixtureProgram);
 }
 
@@ -209,104 +214,114 @@ TEST(Cldata, RefusesBadProgramsAndEndsWithCode0) {
        "Can't find text version of CLFILE!"},
       {"no binary program", kCldataBinary, good, {}, false, false, "NO CLDATA FILE"},
       {"binary copy cannot be written", kCldataText, good, {}, true, true, "NO CLDATA FILE"},
+      // The old "clfile" stays when the text does not convert: it is written only after.
+      {"binary copy of a program that does not convert", kCldataText, good + "0 5 0 0 1 2 0 0\n",
+       "an older program", true, false, "MakeNo32: Invalide clfile (Clfile.txt, record 2)"},
+      {"text that is no program at all",
+       kCldataText,
+       "PK\x03\x04 garbage 0 28 0 0 1 2 0 0\n",
+       {},
+       false,
+       false,
+       "MakeNo32: Invalide clfile (Clfile.txt, record 1: 'PK\x03\x04' is not a number)"},
       {"unknown record type",
        kCldataText,
        good + "0 5 0 0 1 2 0 0\n",
        {},
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (Clfile.txt, record 2)"},
       {"record cut short by the end",
        kCldataText,
        good + "0 28 0 0 5",
        {},
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (Clfile.txt, record 2: cut short)"},
       {"comma inside a record",
        kCldataText,
        "0 28 0 0 1,5 2 0 0\n",
        {},
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (Clfile.txt, record 1: '1,5' is not a number)"},
       {"decimal record type",
        kCldataText,
        "0 28.0 0 0 1 2 0 0\n",
        {},
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (Clfile.txt, record 1: '28.0' is not a number)"},
       {"infinity in a text record",
        kCldataText,
        "0 28 0 0 inf 2 0 0\n",
        {},
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (Clfile.txt, record 1: 'inf' is not a number)"},
       {"circle group without end",
        kCldataText,
        "0 32 1 0 0 0 0 0\n0 0 0 0 5 0 0 0\n",
        {},
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (Clfile.txt, record 1)"},
       {"coordinate beyond a kilometre",
        kCldataText,
        "0 28 0 0 2e6 0 0 0\n",
        {},
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (Clfile.txt, record 1)"},
       {"increments beyond a kilometre",
        kCldataText,
        "0 28 0 0 9e5 0 0 0 0 27 0 0 2e5 0 0 0",
        {},
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (Clfile.txt, record 2)"},
       {"unknown binary type",
        kCldataBinary,
        {},
        Packed(28, 0, 1, 2) + Packed(31, 0, 0, 0),
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (clfile, record 2)"},
       {"circle type 32 in MakeNo32's place",
        kCldataBinary,
        {},
        Packed(32, 1, 0, 0),
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (clfile, record 1)"},
       {"not-a-number coordinate",
        kCldataBinary,
        {},
        Packed(28, 0, nan, 2),
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (clfile, record 1)"},
       {"infinite circle centre",
        kCldataBinary,
        {},
        Packed(32, 1, inf, 0) + Packed(0, 0, 1, 1) + Packed(0, 0, 2, 2),
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (clfile, record 1)"},
       {"not-a-number tool number",
        kCldataBinary,
        {},
        Packed(13, 0, nan, 0),
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (clfile, record 1)"},
       {"infinite speed",
        kCldataBinary,
        {},
        Packed(23, 1, inf, 0),
        false,
        false,
-       "MakeNo32: Invalide clfile"},
+       "MakeNo32: Invalide clfile (clfile, record 1)"},
   };
   for (const BadProgram& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,7 +343,10 @@ TEST(Cldata, RefusesBadProgramsAndEndsWithCode0) {
       EXPECT_STREQ(e.what(), c.message);
       EXPECT_EQ(e.code(), 0);
     }
-    EXPECT_FALSE(std::filesystem::exists(folder / "clfile.tmp"));
+    if (c.binary) {
+      EXPECT_EQ(ReadFile(folder / "clfile"), *c.binary);
+    }
+    EXPECT_EQ(EntriesIn(folder.path()), (c.text ? 1u : 0u) + (c.binary || c.clfileIsFolder));
   }
 }
 

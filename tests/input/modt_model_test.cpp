@@ -92,9 +92,11 @@ TEST(ModtModel, ReadsTheProfileSectionOfAModel) {
   ModtModel model(folder.path());
   model.SetFile(kShaft);
   EXPECT_EQ(model.FileName(), kShaft);
-  EXPECT_TRUE(std::filesystem::exists(folder / kModtTemporaryName));
+  const std::filesystem::path copy = model.TemporaryPath();
+  EXPECT_EQ(copy.parent_path(), folder.path());
+  EXPECT_TRUE(std::filesystem::exists(copy));
   ExpectProfile(model.ReadProfile(), kShaftProfile);
-  EXPECT_FALSE(std::filesystem::exists(folder / kModtTemporaryName));
+  EXPECT_FALSE(std::filesystem::exists(copy));
   EXPECT_TRUE(messages.texts.empty());
 }
 
@@ -103,7 +105,7 @@ TEST(ModtModel, CopiesTheModelWithCrLfLineEnds) {
   WriteFile(folder / "m.~~", "first\nsecond\r\n\nlast without end");
   ModtModel model(folder.path());
   model.SetFile((folder / "m.~~").string());
-  EXPECT_EQ(ReadFile(folder / kModtTemporaryName), "first\r\nsecond\r\n\r\nlast without end\r\n");
+  EXPECT_EQ(ReadFile(model.TemporaryPath()), "first\r\nsecond\r\n\r\nlast without end\r\n");
 }
 
 TEST(ModtModel, ReadsACrLfModelAsItsLfTwin) {
@@ -117,13 +119,42 @@ TEST(ModtModel, ReadsACrLfModelAsItsLfTwin) {
 TEST(ModtModel, UsesTheWorkingDirectoryByDefault) {
   ScratchFolder folder;
   testing::WorkingDirectory cwd(folder.path());
+  std::filesystem::path copy;
   {
     ModtModel model;
     model.SetFile(kShaft);
-    EXPECT_TRUE(std::filesystem::exists(kModtTemporaryName));
+    copy = model.TemporaryPath();
+    EXPECT_EQ(copy.parent_path(), std::filesystem::path());
+    EXPECT_TRUE(std::filesystem::exists(copy));
   }
   // Never read: the destructor removes the copy it made.
-  EXPECT_FALSE(std::filesystem::exists(kModtTemporaryName));
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// The copy once had a fixed name, "mtornis.tmp", in the working folder: a model of that name was
+// truncated by its own copy and then deleted, and a user's file of that name was deleted too.
+TEST(ModtModel, TheCopyNeverTakesTheNameOfAFileThatIsThere) {
+  ScratchFolder folder;
+  testing::WorkingDirectory cwd(folder.path());
+  const std::string model = ReadFile(kShaft);
+  WriteFile("mtornis.tmp", model);
+  WriteFile(".mtornis.tmp.", "the user's own\n");
+  {
+    ModtModel reader;
+    reader.SetFile("mtornis.tmp");
+    ExpectProfile(reader.ReadProfile(), kShaftProfile);
+    // A second model opened before the first copy was read: the first copy goes.
+    reader.SetFile("mtornis.tmp");
+    reader.SetFile("mtornis.tmp");
+  }
+  EXPECT_EQ(ReadFile("mtornis.tmp"), model);
+  EXPECT_EQ(ReadFile(".mtornis.tmp."), "the user's own\n");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2u);
 }
 
 struct SectionCase {
@@ -263,8 +294,10 @@ TEST(ModtModel, BadModelRemovesTheCopyAndKeepsNothing) {
   WriteFile(folder / "bad.~~", "220\nE:1:0:0:0\n*1\n");
   ModtModel model(folder.path());
   model.SetFile((folder / "bad.~~").string());
+  const std::filesystem::path copy = model.TemporaryPath();
   EXPECT_THROW(model.ReadProfile(), ConversionError);
-  EXPECT_FALSE(std::filesystem::exists(folder / kModtTemporaryName));
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_TRUE(model.TemporaryPath().empty());
 }
 
 TEST(ModtModel, MissingCopyEndsTheProgramWithCode1) {
@@ -285,7 +318,7 @@ TEST(ModtModel, UnreadableModelIsAFileError) {
   EXPECT_THROW(model.SetFile((folder / "missing.~~").string()), FileError);
   // A folder opens but does not read.
   EXPECT_THROW(model.SetFile(folder.path().string()), FileError);
-  EXPECT_FALSE(std::filesystem::exists(folder / kModtTemporaryName));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 // Makes a file impossible to delete: immutable where the file system and our rights allow it,
@@ -335,7 +368,7 @@ TEST(ModtModel, CopyThatCannotBeDeletedOnlyWarns) {
   ScratchFolder folder;
   ModtModel model(folder.path());
   model.SetFile(kShaft);
-  UndeletableFile undeletable(folder / kModtTemporaryName);
+  UndeletableFile undeletable(model.TemporaryPath());
   if (!undeletable.active()) {
     GTEST_SKIP() << "no way to make a file undeletable here";
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <numbers>
 
@@ -72,7 +73,79 @@ TEST_F(SimulationTest, OpeningSetsReferenceValuesAndStatusTexts) {
   EXPECT_EQ(status.texts[StatusPanel::Animation], "Animation stoped.");
   EXPECT_EQ(status.texts[StatusPanel::Speed], "Cutting speed");
   // The model's temporary copy is gone once the profile is read.
-  EXPECT_FALSE(std::filesystem::exists(job.path / "mtornis.tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(job.path)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(kModtTemporaryPrefix))
+        << entry.path();
+  }
+}
+
+// CommandsLeft starts at 1 while the command list is still empty: a step before any model was
+// opened once read the first command of an empty list.
+TEST_F(SimulationTest, AStepBeforeAnyModelHasNoCommand) {
+  EXPECT_EQ(sim.AnimationStepRun(), kNoCommandLeft);
+  EXPECT_EQ(sim.AnimationStepRun(), kNoCommandLeft);
+  EXPECT_FALSE(sim.CutDone);
+}
+
+// Models once accepted in silence, giving an empty profile or one the cut never reaches. Each
+// is refused with a message, and the model open before stays, as does the binary program.
+TEST_F(SimulationTest, AModelWithoutAUsableProfileIsRefused) {
+  struct Case {
+    const char* name;
+    std::string text; // the whole model file
+    const char* message;
+  };
+  const std::string section = std::string("100 MODEL\n220 PROFILE\n");
+  const Case cases[] = {
+      {"empty file", "", "has no profile"},
+      {"binary garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\x03\x00", 12), "has no profile"},
+      {"no profile section", "100 MODEL\n600 END\n", "has no profile"},
+      {"CR-only line ends", "100 MODEL\r220 PROFILE\rL:1:0:0:0\r*0\r*0\r*0\r*5\r600\r",
+       "has no profile"},
+      {"UTF-16", std::string("2\0" "2\0" "0\0" "\n\0", 8), "has no profile"},
+      {"end off the axis", section + "A:1:0:0:0\n*-10\n*0\n*-10\n*5\nB:2:0:0:0\n*-10\n*5\n*0\n*5\n",
+       "is not closed: it must start and end on the axis (X 0), but it starts at (Z -10, X 0) "
+       "and ends at (Z 0, X 5)"},
+      {"counter-clockwise",
+       section + "A:1:0:0:0\n*0\n*0\n*0\n*25\nB:2:0:0:0\n*0\n*25\n*-100\n*25\n"
+                 "C:3:0:0:0\n*-100\n*25\n*-100\n*0\n",
+       "runs counter-clockwise: it must run clockwise, seen with Z to the right and X up, from "
+       "the axis at the left (it starts at (Z 0, X 0)), up, along and down to the axis"},
+  };
+  Open({{13, 0, 1, 0}, {28, 0, 30, 10}});
+  sim.Settings.WriteBinaryCldata = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = job.path / "bad.~~";
+    std::ofstream(file, std::ios::binary) << c.text;
+    try {
+      sim.OpenModel(file.string());
+      ADD_FAILURE() << "accepted";
+    } catch (const ConversionError& e) {
+      EXPECT_THAT(e.what(), ::testing::StartsWith("The model \"" + file.string() + "\" "));
+      EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message));
+    }
+    EXPECT_EQ(sim.ModelFileName, job.path / "part.~~");
+    EXPECT_EQ(sim.CurrentProfile.size(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(job.path / "clfile"));
+  }
+  // The good model still opens, and only then the binary program is written.
+  sim.OpenModel((job.path / "part.~~").string());
+  EXPECT_TRUE(std::filesystem::exists(job.path / "clfile"));
+}
+
+// An insert of kind "C" has no outline and cut nothing, in silence: its tool change warns, once.
+TEST_F(SimulationTest, AnInsertWithoutOutlineWarnsAtItsToolChange) {
+  for (const char* name : {"inst.lib", "dev.lib", "cut.lib"}) {
+    std::filesystem::copy_file(
+        std::filesystem::path(SAMPLES_DIR) / "../tests/tooling/fixtures/tool_library" / name,
+        job.path / name, std::filesystem::copy_options::overwrite_existing);
+  }
+  Open({{13, 0, 3, 0}, {28, 0, 30, 10}, {28, 0, 20, -50}, {28, 0, 30, -50}});
+  RunToEnd(sim);
+  EXPECT_EQ(messages.texts, std::vector<std::string>{
+                                "The insert \"Circular 12\" of tool 3 has no outline: it cuts "
+                                "nothing."});
 }
 
 TEST_F(SimulationTest, SpeedTextsAndAProgramEndingWithANonMotion) {
@@ -95,6 +168,22 @@ TEST_F(SimulationTest, SpeedTextsAndAProgramEndingWithANonMotion) {
   EXPECT_EQ(sim.AnimationStepRun(), kNoCommandLeft);
   EXPECT_EQ(sim.CommandCursor, 5);
   EXPECT_FALSE(sim.CutDone);
+}
+
+// The cutting speed is part of what an earlier program leaves: opening a second model resets
+// the status text only, and the new program's first speed or rapid command replaces the mode.
+TEST_F(SimulationTest, SpeedModeIsKeptWhenAnotherModelIsOpened) {
+  Open({{13, 0, 1, 0}, {23, 2, 180, 0}, {28, 0, 30, 10}});
+  EXPECT_EQ(sim.AnimationStepRun(), kNonMotionExecuted);
+  EXPECT_EQ(sim.AnimationStepRun(), kNonMotionExecuted);
+  EXPECT_EQ(sim.SpeedMode, 2);
+  EXPECT_EQ(sim.SpeedValue, 180.0f);
+  sim.OpenModel((job.path / "part.~~").string());
+  EXPECT_EQ(status.texts[StatusPanel::Speed], "Cutting speed");
+  EXPECT_EQ(sim.SpeedMode, 2);
+  EXPECT_EQ(sim.SpeedValue, 180.0f);
+  EXPECT_EQ(sim.AnimationStepRun(), kNonMotionExecuted); // the tool change shows the kept speed
+  EXPECT_EQ(status.texts[StatusPanel::Speed], "Cutting Speed:  180 m/min");
 }
 
 TEST_F(SimulationTest, InvalidSpeedModeEndsTheProgram) {

@@ -178,6 +178,14 @@ TEST(ToolLibraryCut, Refusals) {
   ExpectFatal([&] { ReadInsert("T16A1", empty.path()); }, "Can't open CUT.LIB", 1);
 }
 
+// A negative nose radius was taken as it stood and turned the insert's corner inside out.
+TEST(ToolLibraryCut, ANegativeNoseRadiusIsRefused) {
+  std::string text = CrLf({"01 T*T *1*2*3", "&"}) + Geometry("T001 Tri");
+  text.replace(text.find("     0.8"), 8, "     -0,8");
+  ExpectFatal([&] { ReadText("T0011", text); },
+              "Insert T001 in CUT.LIB has a negative nose radius (geometry line 5): -0.800000", 0);
+}
+
 TEST(ToolLibraryCut, InsertNamesShorterThanFiveAreRefused) {
   for (const char* name : {"", "T", "T16A"}) {
     ExpectFatal(

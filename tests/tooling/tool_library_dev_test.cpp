@@ -61,8 +61,8 @@ TEST(ToolLibraryDev, ReadsTheHolder) {
 
 TEST(ToolLibraryDev, OutlineTextsAreKeptAsWritten) {
   // The decimal rule is applied to the coordinates when the outline is used, not here.
-  const DevINFO d = ReadText("AAAAAA", Holder("AAAAAA T", {"10.5,-3", "1,5,2", "7", " 2 , x"}));
-  const std::vector<std::string> points = {"10.5", "-3", "1", "5,2", "7", "", " 2 ", " x"};
+  const DevINFO d = ReadText("AAAAAA", Holder("AAAAAA T", {"10.5,-3", "1,5,2", ",", " 2 , x"}));
+  const std::vector<std::string> points = {"10.5", "-3", "1", "5,2", "", "", " 2 ", " x"};
   EXPECT_EQ(d.points, points);
   EXPECT_EQ(d.pointCount, 4);
 }
@@ -154,6 +154,26 @@ TEST(ToolLibraryDev, Refusals) {
       "Can't find tool in dev.lib", 0);
   ScratchFolder empty;
   ExpectFatal([&] { ReadHolder("PTGNR1", empty.path()); }, "Can't open DEV.LIB", 1);
+}
+
+// Without its "60" line a holder's outline once ran on into its own parameter lines and the next
+// holder's outline, and the tool was built from that.
+TEST(ToolLibraryDev, AHolderWithoutItsSixtyLineIsRefused) {
+  std::string first = Holder("HOLDER A", {"1,2", "3,4"});
+  first.erase(first.find("    60 25\r\n"), 11);
+  const std::string text = first + Holder("HOLDER B", {"5,6"});
+  ExpectFatal([&] { ReadText("HOLDER", text); },
+              "Holder HOLDER in DEV.LIB has no line with 60 in columns 5 and 6 after its outline: "
+              "'       1' is not an outline point X,Z",
+              0);
+  // The parameter lines that run into the outline look like any outline line without a comma.
+  ExpectFatal(
+      [] {
+        ReadText("AAAAAA", Holder("AAAAAA T", {"10.5,-3", "7"}));
+      },
+      "Holder AAAAAA in DEV.LIB has no line with 60 in columns 5 and 6 after its outline: "
+      "'       7' is not an outline point X,Z",
+      0);
 }
 
 } // namespace

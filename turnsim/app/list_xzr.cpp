@@ -19,9 +19,7 @@ namespace {
 
 bool RunSaveDialog(QWidget* parent, QString& fileName) {
   QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("txt");
-  dialog.setNameFilters({"Text files (*.txt, *.doc) (*.txt *.doc)", "All files (*)"});
+  TFListXZR::SetUpSaveDialog(dialog);
   dialog.selectFile(fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return false;
@@ -54,6 +52,15 @@ QAction* AddItem(QMenu* menu, const char* name, const char* caption) {
 }
 
 } // namespace
+
+void TFListXZR::SetUpSaveDialog(QFileDialog& dialog) {
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("txt");
+  // The patterns Qt matches with are the last group in parentheses; the dialog shows only the
+  // descriptions, "Text files (*.txt, *.doc)" and "All files".
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilters({"Text files (*.txt, *.doc) (*.txt *.doc)", "All files (*)"});
+}
 
 TFListXZR::TFListXZR(const QStringList& lines, MessageService& messages, QWidget* parent)
     : QMainWindow(parent, Qt::Window),

@@ -12,6 +12,8 @@
 
 class QPlainTextEdit;
 
+class QFileDialog;
+
 namespace turnsim {
 
 class TFListXZR : public QMainWindow {
@@ -29,6 +31,9 @@ public:
   TFListXZR(const QStringList& lines, MessageService& messages, QWidget* parent = nullptr);
 
   void SetChoosers(Choosers choosers) { choosers_ = std::move(choosers); }
+
+  // Gives the save dialog of "Save as text ..." its extension, filters and options.
+  static void SetUpSaveDialog(QFileDialog& dialog);
 
   // Writes the memo's lines to `fileName`, one a line, replacing the file whole. Throws
   // FileError when it cannot be written; the file is then as it was.

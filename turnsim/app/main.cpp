@@ -16,13 +16,9 @@ int main(int argc, char** argv) {
   app.SetMessages(&messages);
   TFTornis FTornis(messages);
   messages.SetParent(&FTornis);
-  try {
-    FTornis.FormCreate();
-  } catch (const FatalExit& fatal) {
-    messages.Information(QString::fromStdString(fatal.what()));
-    return fatal.code();
+  if (const std::optional<int> failed = FTornis.StartUp(true)) {
+    return *failed;
   }
-  FTornis.CreateDialogs(true);
   FTornis.show();
   return app.exec();
 }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScreen>
 #include <QTimer>
 #include <QtDebug>
@@ -34,8 +35,13 @@ TFLog::TFLog(const QImage& picture, QWidget* parent)
 
   label_ = new QLabel("Loading ...", this);
   label_->setObjectName("Label1");
+  // Light text: the picture behind the label is dark navy.
+  QPalette light = label_->palette();
+  light.setColor(QPalette::WindowText, QColor(0xF0, 0xF0, 0xF0));
+  label_->setPalette(light);
   label_->adjustSize();
-  label_->move(16, kHeight - label_->height() - 12);
+  // Bottom right, on plain navy: at the left the picture has the lower chuck jaw.
+  label_->move(kWidth - label_->width() - 16, kHeight - label_->height() - 8);
   label_->hide();
 
   timer1_ = new QTimer(this);

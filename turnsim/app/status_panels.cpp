@@ -1,6 +1,8 @@
 // The five panels of the status bar.
 #include "turnsim/app/status_panels.h"
 
+#include <algorithm>
+
 namespace turnsim {
 
 StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
@@ -13,8 +15,7 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
     label->setFrameShadow(QFrame::Sunken);
     const bool last = i + 1 == panels_.size();
     if (last) {
-      // A long speed text is cut at the bar's end instead of widening the window.
-      label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      // The last panel also takes the rest of the bar.
       label->setMinimumWidth(kWidths[i]);
     } else {
       label->setFixedWidth(kWidths[i]);
@@ -24,8 +25,24 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
   }
 }
 
+int StatusPanels::WidthFor(int panel, const QString& text) const {
+  const QLabel* label = Panel(panel);
+  // The text, the label's frame on both sides and a little air, as QLabel lays it out.
+  const int needed = label->fontMetrics().horizontalAdvance(text) + 2 * label->frameWidth() +
+                     2 * label->margin() + label->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+  return std::max(kWidths[static_cast<std::size_t>(panel)], needed);
+}
+
 void StatusPanels::SetText(int panel, const QString& text) {
-  Panel(panel)->setText(text);
+  QLabel* label = Panel(panel);
+  label->setText(text);
+  // A panel is never narrower than its design width, and never cuts its text.
+  const int width = WidthFor(panel, text);
+  if (panel + 1 == static_cast<int>(panels_.size())) {
+    label->setMinimumWidth(width);
+  } else {
+    label->setFixedWidth(width);
+  }
 }
 
 QString StatusPanels::Text(int panel) const {

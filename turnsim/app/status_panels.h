@@ -1,5 +1,6 @@
-// StatusBar1 of the main window: five text panels of fixed widths (machine tool, holder, insert,
-// animation state, cutting speed); the last one also takes the rest of the bar.
+// StatusBar1 of the main window: five text panels (machine tool, holder, insert, animation
+// state, cutting speed) of their design widths, each widened to show its whole text; the last
+// one also takes the rest of the bar.
 #pragma once
 
 #include <array>
@@ -17,7 +18,10 @@ public:
 
   explicit StatusPanels(QWidget* parent = nullptr);
 
+  // Sets the text and widens the panel when the text needs more than its design width.
   void SetText(int panel, const QString& text);
+  // The width that panel `panel` takes for `text`: its design width, or more for a long text.
+  int WidthFor(int panel, const QString& text) const;
   QString Text(int panel) const;
   QLabel* Panel(int panel) const { return panels_.at(static_cast<std::size_t>(panel)); }
 

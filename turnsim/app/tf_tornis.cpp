@@ -98,6 +98,22 @@ void TFTornis::FormCreate() {
   partWriter_.emplace(sim_.Settings.RadialApprox, kShapePart);
 }
 
+std::optional<int> TFTornis::StartUp(bool withSplash) {
+  try {
+    FormCreate();
+    CreateDialogs(withSplash);
+  } catch (const FatalExit& fatal) {
+    messages_.Information(QString::fromStdString(fatal.what()));
+    return fatal.code();
+  } catch (const std::exception& error) {
+    // Before the window is shown there is nothing to go on with: the box is shown, the process
+    // ends with a failure.
+    messages_.Error(QString::fromStdString(error.what()));
+    return 1;
+  }
+  return std::nullopt;
+}
+
 void TFTornis::CreateDialogs(bool withSplash) {
   FSetApr = new TFSetApr(sim_.Settings, *TimerGeom, messages_, this);
   FSetApr->setObjectName(QStringLiteral("FSetApr"));

@@ -54,6 +54,11 @@ public:
   // the colour dialog, in this order, with their links. The splash is shown modally when the
   // window is first shown and deletes itself when closed.
   void CreateDialogs(bool withSplash);
+  // FormCreate, then CreateDialogs. An error of either (a missing or unreadable mach.lib, a
+  // value in it that is not a number) is shown in a box and ends the start-up: the result is
+  // the code the process then ends with (a fatal error's own, 1 for any other). Nothing when
+  // the program goes on.
+  std::optional<int> StartUp(bool withSplash);
   void SetEndProcess(EndProcess end) { endProcess_ = std::move(end); }
 
   // Menu commands and tool buttons.

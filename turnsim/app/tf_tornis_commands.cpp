@@ -55,9 +55,10 @@ void TFTornis::OpenModel(const QString& path) {
   }
   BusyScope busy(busy_);
   Guarded([&] {
+    sim_.OpenModel(path.toStdString());
+    // Only a model that is in names the window: a failed open leaves the old caption.
     setWindowTitle(Text(kProgramTitle) + QStringLiteral(" -  FileName: ") +
                    QFileInfo(path).fileName());
-    sim_.OpenModel(path.toStdString());
     ImageXZR->SetStretch(false);
     startOrigin_ = view_.DrawStartView(ImageXZR->Image(), ImageXZR->size(), sim_, Colors);
     ImageXZR->Changed();
@@ -203,6 +204,13 @@ void TFTornis::Setaprocsimvalue1Click() {
 void TFTornis::ViewtoolsDATABASE1Click() {
   if (FormDB != nullptr) {
     setEnabled(false);
+    // Only the main window waits for the choice: its dialogs are windows of their own and
+    // stay usable.
+    for (QWidget* child : findChildren<QWidget*>()) {
+      if (child->isWindow()) {
+        child->setEnabled(true);
+      }
+    }
     FormDB->show();
     FormDB->raise();
   }

@@ -20,14 +20,26 @@ double ScreenAngle(QPoint c, QPoint p) {
          180.0 / std::numbers::pi;
 }
 
+// Pixel coordinates are kept within this distance of the image: far beyond any view, and small
+// enough that the painter's sums of them never overflow an int. A value that is not a number
+// lies off the image too.
+constexpr float kPixelLimit = 1 << 20;
+
+int Bounded(float v) {
+  if (!(v > -kPixelLimit)) {
+    return v != v ? static_cast<int>(kPixelLimit) : -static_cast<int>(kPixelLimit);
+  }
+  return v < kPixelLimit ? static_cast<int>(v) : static_cast<int>(kPixelLimit);
+}
+
 } // namespace
 
 ViewCanvas::ViewCanvas(QImage& image, QPoint origin, float scale)
     : image_(image), origin_(origin), scale_(scale) {}
 
 QPoint ViewCanvas::Pixel(ViewPoint p) const {
-  return {static_cast<int>(static_cast<float>(origin_.x()) + p.h * scale_),
-          static_cast<int>(static_cast<float>(origin_.y()) + p.v * scale_)};
+  return {Bounded(static_cast<float>(origin_.x()) + p.h * scale_),
+          Bounded(static_cast<float>(origin_.y()) + p.v * scale_)};
 }
 
 void ViewCanvas::FillBackground(std::int32_t colour) {
@@ -67,7 +79,7 @@ void ViewCanvas::DrawContour(const ViewList& list, std::int32_t colour, int widt
     }
     if (e.radius != 0.0f) {
       const QPoint centre = Pixel(e.centre);
-      const int r = static_cast<int>(std::fabs(e.radius) * scale_);
+      const int r = Bounded(std::fabs(e.radius) * scale_);
       const QPoint start = Pixel(e.start);
       // Counter-clockwise from `from` to `to`.
       const QPoint from = e.radius > 0.0f ? end : start;

@@ -16,7 +16,8 @@ public:
   // `scale` is in pixels per millimetre.
   ViewCanvas(QImage& image, QPoint origin, float scale);
 
-  // x = OX + h s, y = OY + v s, each truncated toward zero.
+  // x = OX + h s, y = OY + v s, each truncated toward zero and kept within 2^20 pixels of 0
+  // (a coordinate that is not a number too), however far off the image the point lies.
   QPoint Pixel(ViewPoint p) const;
 
   void FillBackground(std::int32_t colour);

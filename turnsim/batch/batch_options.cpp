@@ -32,11 +32,12 @@ std::string BatchUsage() {
          "\n"
          "Options:\n"
          "  --machine N          machine tool N of mach.lib (from 0), as if confirmed\n"
-         "  --step MM            animation step length in mm (default 3; 0 keeps motions whole)\n"
+         "  --step MM            animation step length in mm, 0.01 or more (default 3; 0 keeps\n"
+         "                       motions whole); a program may split into at most 1000000 steps\n"
          "  --binary             read the binary program \"clfile\" instead of \"Clfile.txt\"\n"
          "  --write-binary       also write the program as \"clfile\"\n"
-         "  --line-approx N      line approximation density of arcs for 3D exports (default 3)\n"
-         "  --radial-approx N    angular steps of the revolved part (default 70)\n"
+         "  --line-approx N      lines per radian of arcs for 3D exports, 1 to 200 (default 3)\n"
+         "  --radial-approx N    angular steps of the revolved part, 3 to 3600 (default 70)\n"
          "  --angles X,Y,Z       rotation angles of the part for the 3D scene, degrees\n"
          "  --steps N            stop after N animation steps\n"
          "  --list FILE          write the profile listing of the cut profile to FILE\n"
@@ -90,13 +91,22 @@ ParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
       if (!value(v) || !ParseNumber(v, o.animationStep) || o.animationStep < 0) {
         return fail("--step needs a length in mm (0 or more)");
       }
+      if (o.animationStep > 0 && o.animationStep < kMinAnimationStep) {
+        return fail("--step " + v + " is shorter than the 0.01 mm that the simulation tells "
+                                    "apart: give 0.01 or more, or 0 to keep motions whole");
+      }
     } else if (arg == "--line-approx") {
-      if (!value(v) || !ParseNumber(v, o.lineApprox) || o.lineApprox < 1) {
-        return fail("--line-approx needs a whole number of 1 or more");
+      if (!value(v) || !ParseNumber(v, o.lineApprox) || o.lineApprox < 1 ||
+          o.lineApprox > kMaxLineApprox) {
+        return fail("--line-approx needs a whole number from 1 to " +
+                    std::to_string(kMaxLineApprox) +
+                    " (a part's solid holds at most that many points)");
       }
     } else if (arg == "--radial-approx") {
-      if (!value(v) || !ParseNumber(v, o.radialApprox) || o.radialApprox < 3) {
-        return fail("--radial-approx needs a whole number of 3 or more");
+      if (!value(v) || !ParseNumber(v, o.radialApprox) || o.radialApprox < 3 ||
+          o.radialApprox > kMaxRadialApprox) {
+        return fail("--radial-approx needs a whole number from 3 to " +
+                    std::to_string(kMaxRadialApprox) + " (steps of a tenth of a degree)");
       }
     } else if (arg == "--angles") {
       const std::size_t c1 = value(v) ? v.find(',') : std::string::npos;

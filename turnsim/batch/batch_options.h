@@ -8,6 +8,13 @@
 
 namespace turnsim {
 
+// Bounds of the values: a step shorter than the simulation's resolution of 0.01 mm cuts
+// nothing new; a part's solid holds at most 200 points (so no more lines per radian of an arc),
+// and one angular step per tenth of a degree is the finest revolved part written.
+inline constexpr float kMinAnimationStep = 0.01f;
+inline constexpr std::int32_t kMaxLineApprox = 200;
+inline constexpr std::int32_t kMaxRadialApprox = 3600;
+
 struct BatchOptions {
   std::string model;                       // the MODT file to open
   std::optional<std::int32_t> machine;     // --machine N: index, counts as a confirmed machine

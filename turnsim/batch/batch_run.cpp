@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include <stdlib.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -21,8 +24,10 @@
 #include "turnsim/export/part_solid.h"
 #include "turnsim/export/profile_listing.h"
 #include "turnsim/export/scene_export.h"
+#include "turnsim/export/solid_file.h"
 #include "turnsim/geometry/area.h"
 #include "turnsim/geometry/messages.h"
+#include "turnsim/input/cldata.h"
 #include "turnsim/simulation/simulation.h"
 
 namespace turnsim {
@@ -80,8 +85,50 @@ void PrintError(std::FILE* err, const std::string& text) {
   std::fprintf(err, "turnsim-batch: %s\n", text.c_str());
 }
 
-// The full view after the run, in the colours of colors.cfg when the working directory has one.
-void WritePng(const std::string& file, Simulation& sim) {
+// A folder of our own for the exports that write files by name, removed with what is in it.
+class StagingFolder {
+public:
+  StagingFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "turnsim-batch-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw ExportError("Can't create a temporary folder in " +
+                        std::filesystem::temp_directory_path().string() + ".");
+    }
+    path_ = pattern;
+  }
+  ~StagingFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+private:
+  std::filesystem::path path_;
+};
+
+std::string FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) {
+    throw ExportError("Can't read " + file.string() + ".");
+  }
+  return std::move(bytes).str();
+}
+
+void StageBytes(AtomicFileSet& files, const std::filesystem::path& target,
+                const std::string& bytes) {
+  files.Stage(target, [&bytes](std::ostream& out) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  });
+}
+
+// The full view after the run, as PNG bytes, in the colours of colors.cfg when the working
+// directory has one.
+std::string PngBytes(Simulation& sim) {
   ViewColors colours;
   if (std::filesystem::exists("colors.cfg")) {
     LoadColors({}, colours, CurrentMessages());
@@ -97,21 +144,21 @@ void WritePng(const std::string& file, Simulation& sim) {
   if (!image.save(&buffer, "PNG")) {
     throw ExportError("the view could not be encoded as PNG");
   }
-  WriteFileAtomically(file, [&bytes](std::ostream& out) {
-    out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
-  });
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// The files asked for on the command line, from the cut profile of the run.
-void WriteOutputs(const BatchOptions& o, Simulation& sim) {
+// Stages every file asked for on the command line, from the cut profile of the run. Nothing is
+// replaced here: the caller commits the set once all of them were written.
+void StageOutputs(const BatchOptions& o, Simulation& sim, AtomicFileSet& files) {
   const bool needsCut = !o.dxfFile.empty() || o.partX || o.scene || !o.pngFile.empty();
   if (needsCut && !sim.CutDone) {
     throw ExportError("no motion was executed, so there is no cut profile to export");
   }
+  StagingFolder staging;
   if (!o.listFile.empty()) {
     ProfileWriter writer;
     writer.SetProfile(sim.CutProfile);
-    WriteFileAtomically(o.listFile, [&writer](std::ostream& file) {
+    files.Stage(o.listFile, [&writer](std::ostream& file) {
       for (const std::string& line : ProfileListing(writer)) {
         file << line << '\n';
       }
@@ -120,18 +167,24 @@ void WriteOutputs(const BatchOptions& o, Simulation& sim) {
   if (!o.dxfFile.empty()) {
     ProfileWriter writer;
     writer.SetProfile(sim.CutProfile);
-    writer.WriteDxf(o.dxfFile);
+    const std::filesystem::path drawing = staging.path() / "drawing.dxf";
+    writer.WriteDxf(drawing);
+    StageBytes(files, o.dxfFile, FileBytes(drawing));
   }
   if (o.partX) {
     GXfile part(o.radialApprox, kShapePart);
-    if (!WritePartSolid(part, sim.CutProfile, o.lineApprox, 0)) {
+    if (!WritePartSolidFile(part, sim.CutProfile, o.lineApprox, 0, staging.path())) {
       throw ExportError("\"aprox.x\" could not be written");
     }
+    StageBytes(files, std::string(kPartSolidFile),
+               FileBytes(staging.path() / std::string(kPartSolidFile)));
   }
   if (!o.pngFile.empty()) {
-    WritePng(o.pngFile, sim);
+    StageBytes(files, o.pngFile, PngBytes(sim));
   }
   if (o.scene) {
+    const std::filesystem::path scene = staging.path() / "scene";
+    std::filesystem::create_directory(scene);
     const std::size_t index = static_cast<std::size_t>(sim.MachineToolIndex);
     const Machine* machine = index < sim.MachineTools.size() ? &sim.MachineTools[index] : nullptr;
     ExportScene(SceneInputs{.cutProfile = sim.CutProfile,
@@ -144,7 +197,18 @@ void WriteOutputs(const BatchOptions& o, Simulation& sim) {
                             .radialApprox = o.radialApprox,
                             .angleX = o.angleX,
                             .angleY = o.angleY,
-                            .angleZ = o.angleZ});
+                            .angleZ = o.angleZ},
+                scene);
+    // Every file of the scene that this export wrote: the part, the machine solids, the scene.
+    for (const auto& entry : std::filesystem::directory_iterator(scene)) {
+      StageBytes(files, entry.path().filename(), FileBytes(entry.path()));
+    }
+  }
+  if (o.writeBinary && !o.binary) {
+    // The program as it was read for this run, written only with the other outputs.
+    CldataLoader loader;
+    LoadCLDATA_MACRO(loader, kCldataText, false);
+    files.Stage(kCldataBinaryName, [&loader](std::ostream& out) { loader.WriteBinary(out); });
   }
 }
 
@@ -205,6 +269,16 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
   Simulation sim(observer);
   BatchSummary summary;
   summary.model = o.model;
+  // Declared here, not in the try block: a fatal error inside a step still finds it alive.
+  std::optional<ProgressBar> progress;
+  auto fatal = [&](const std::string& text) {
+    if (bar) {
+      bar->Finish();
+      bar = nullptr;
+    }
+    PrintError(err, "fatal: " + text);
+    return kExitFatal;
+  };
   try {
     sim.ReadMachineList();
     if (o.machine) {
@@ -218,7 +292,8 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     }
     sim.Settings.AnimationStep = o.animationStep;
     sim.Settings.CldataSource = o.binary ? kCldataBinary : kCldataText;
-    sim.Settings.WriteBinaryCldata = o.writeBinary;
+    // "clfile" is an output like the others: written with them, after the run.
+    sim.Settings.WriteBinaryCldata = false;
     sim.Settings.LineApprox = o.lineApprox;
     sim.Settings.RadialApprox = o.radialApprox;
     sim.Settings.AngleX = o.angleX;
@@ -229,50 +304,45 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     sim.OpenModel(o.model);
     const std::int64_t total = o.steps ? std::min<std::int64_t>(*o.steps, sim.CommandList.size())
                                        : static_cast<std::int64_t>(sim.CommandList.size());
-    ProgressBar progress(err, errIsTerminal && !o.quiet, total);
-    bar = &progress;
+    progress.emplace(err, errIsTerminal && !o.quiet, total);
+    bar = &*progress;
     std::int64_t done = 0;
     while (done < total && sim.AnimationStepRun() != kNoCommandLeft) {
       ++done;
-      progress.Update(done);
+      progress->Update(done);
     }
-    progress.Finish();
+    progress->Finish();
     bar = nullptr;
     summary.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    WriteOutputs(o, sim);
-  } catch (const FatalExit& e) {
-    if (bar) {
-      bar->Finish();
+    // Either every file asked for is written, or none is.
+    AtomicFileSet files;
+    StageOutputs(o, sim, files);
+    summary.commands = sim.Counters.commands;
+    summary.motions = sim.Counters.motions;
+    summary.tolerant = sim.Counters.tolerant;
+    summary.refused = sim.Counters.refused;
+    summary.warnings = messages.count;
+    summary.elements = static_cast<std::int64_t>(sim.CutProfile.size());
+    summary.areaMm2 = ProfileArea(sim.CutProfile);
+    if (!o.summaryJson.empty()) {
+      files.Stage(o.summaryJson,
+                  [&summary](std::ostream& file) { WriteSummaryJson(file, summary); });
     }
-    PrintError(err, std::string("fatal: ") + e.what());
-    return kExitFatal;
+    files.Commit();
+  } catch (const StepCountError& e) {
+    return fatal(std::string(e.what()) + " Give a longer --step, or --step 0 to keep every "
+                                         "motion whole.");
+  } catch (const FatalExit& e) {
+    return fatal(e.what());
   } catch (const ConversionError& e) {
-    PrintError(err, std::string("fatal: ") + e.what());
-    return kExitFatal;
+    return fatal(e.what());
   } catch (const std::exception& e) {
-    PrintError(err, std::string("fatal: ") + e.what());
-    return kExitFatal;
+    return fatal(e.what());
   }
 
-  summary.commands = sim.Counters.commands;
-  summary.motions = sim.Counters.motions;
-  summary.tolerant = sim.Counters.tolerant;
-  summary.refused = sim.Counters.refused;
-  summary.warnings = messages.count;
-  summary.elements = static_cast<std::int64_t>(sim.CutProfile.size());
-  summary.areaMm2 = ProfileArea(sim.CutProfile);
   std::fprintf(out, "%s\n", SummaryLine(summary).c_str());
-  if (!o.summaryJson.empty()) {
-    try {
-      WriteFileAtomically(o.summaryJson,
-                          [&summary](std::ostream& file) { WriteSummaryJson(file, summary); });
-    } catch (const std::exception& e) {
-      PrintError(err, std::string("cannot write ") + o.summaryJson + ": " + e.what());
-      return kExitFatal;
-    }
-  }
   return 0;
 }
 

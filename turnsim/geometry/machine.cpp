@@ -231,8 +231,13 @@ std::vector<Machine> ParseMachineTools(std::istream& in, std::string_view source
 }
 
 std::vector<Machine> ReadMachineTools(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  // A folder of that name is as missing as no file at all.
+  std::error_code ignored;
+  std::ifstream in;
+  if (!std::filesystem::is_directory(file, ignored)) {
+    in.open(file, std::ios::binary);
+  }
+  if (!in.is_open()) {
     CurrentMessages().Beep();
     throw FatalExit("Program can't find tools database!", 0);
   }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <fstream>
+#include <locale>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "turnsim/export/atomic_file.h"
+#include "turnsim/export/export_error.h"
 #include "turnsim/geometry/messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/input/number_reading.h"
@@ -27,6 +30,23 @@ constexpr const char* kInvalidFile = "MakeNo32: Invalide clfile";
 
 [[noreturn]] void RefuseFile() {
   throw FatalExit(kInvalidFile, 0);
+}
+
+// The message of a record that does not convert, with its place after the text:
+// "MakeNo32: Invalide clfile (Clfile.txt, record 3)".
+std::string RecordPlace(std::string_view fileName, std::size_t record,
+                        const std::string& detail = {}) {
+  std::string place = kInvalidFile;
+  place += " (";
+  if (!fileName.empty()) {
+    place.append(fileName);
+    place += ", ";
+  }
+  place += "record " + std::to_string(record);
+  if (!detail.empty()) {
+    place += ": " + detail;
+  }
+  return place + ")";
 }
 
 // A value that a command takes: a finite number within the range the kernel can compare.
@@ -106,33 +126,24 @@ std::array<unsigned char, kCldataRecordBytes> EncodeRecord(const CldataRecord& r
   return bytes;
 }
 
-// Writes the records to "clfile" through a temporary file renamed over it when complete, so a
-// failed write leaves the previous file in place.
-void WriteBinaryFile(const CldataLoader& loader) {
-  const std::filesystem::path target = loader.Folder() / kCldataBinaryName;
-  std::filesystem::path partial = target;
-  partial += ".tmp";
-  std::error_code ignored;
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    if (out.is_open()) {
-      loader.WriteBinary(out);
-      out.close();
-    }
-    if (!out) {
-      std::filesystem::remove(partial, ignored);
-      throw FatalExit(kNoBinaryFile, 0);
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, target, error);
-  if (error) {
-    std::filesystem::remove(partial, ignored);
-    throw FatalExit(kNoBinaryFile, 0);
-  }
+// A step length for a message: "0.0001", "3".
+std::string FormatStep(float step) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << step;
+  return text.str();
 }
 
 } // namespace
+
+void WriteBinaryProgram(const CldataLoader& loader) {
+  try {
+    WriteFileAtomically(loader.Folder() / kCldataBinaryName,
+                        [&loader](std::ostream& out) { loader.WriteBinary(out); });
+  } catch (const ExportError&) {
+    throw FatalExit(kNoBinaryFile, 0);
+  }
+}
 
 CldataLoader::CldataLoader(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
@@ -168,11 +179,18 @@ void CldataLoader::ReadText(std::istream& in) {
       }
       if (!read) {
         // The program ends at the end of the text or at a word that is not a number, but
-        // only where a record would begin.
-        if (field == 0) {
+        // only where a record would begin, and not before its first record: a text that
+        // holds no record at all is not a program.
+        if (field == 0 && (!word || !records_.empty())) {
           return;
         }
-        RefuseFile();
+        std::string detail = "cut short";
+        if (word) {
+          detail = "'";
+          detail.append(word->substr(0, 40));
+          detail += "' is not a number";
+        }
+        throw FatalExit(RecordPlace(kCldataTextName, records_.size() + 1, detail), 0);
       }
     }
     records_.push_back(record);
@@ -205,10 +223,6 @@ std::vector<CldataCommand> LoadCLDATA_MACRO(CldataLoader& loader, int source, bo
       throw FatalExit(kNoTextFile, 0);
     }
     loader.ReadText(in);
-    in.close();
-    if (writeBinary) {
-      WriteBinaryFile(loader);
-    }
   } else if (source == kCldataBinary) {
     std::ifstream in(loader.Folder() / kCldataBinaryName, std::ios::binary);
     if (!in.is_open()) {
@@ -218,7 +232,13 @@ std::vector<CldataCommand> LoadCLDATA_MACRO(CldataLoader& loader, int source, bo
   } else {
     throw std::invalid_argument("CLDATA source must be 1 or 2, not " + std::to_string(source));
   }
-  return ConvertCldata(loader.Records());
+  std::vector<CldataCommand> commands =
+      ConvertCldata(loader.Records(), source == kCldataText ? kCldataTextName : kCldataBinaryName);
+  // Only a program that converted as a whole replaces the binary file.
+  if (writeBinary && source == kCldataText) {
+    WriteBinaryProgram(loader);
+  }
+  return commands;
 }
 
 CldataCommand MakeNo32(const CldataRecord& record, XZPoint& position) {
@@ -255,33 +275,52 @@ CldataCommand MakeNo32(const CldataRecord& record, XZPoint& position) {
   return command;
 }
 
-std::vector<CldataCommand> ConvertCldata(const std::vector<CldataRecord>& records) {
+namespace {
+
+// Converts the record at `i` (with the three after it for a circle group) and moves `i` past
+// what it took.
+void ConvertRecords(const std::vector<CldataRecord>& records, std::size_t& i, XZPoint& position,
+                    std::vector<CldataCommand>& commands) {
+  const CldataRecord& record = records[i];
+  if (record.type != kRecordCircle) {
+    commands.push_back(MakeNo32(record, position));
+    ++i;
+    return;
+  }
+  // Circle group: centre and direction, start, end, and a fourth record that is skipped.
+  // A group cut short before its end point does not convert; the skipped record may be
+  // missing at the end of the program.
+  if (records.size() - i < 3) {
+    RefuseFile();
+  }
+  CldataCommand arc;
+  arc.code = kCommandArc;
+  arc.centre = UsablePoint(record.value1, record.value2);
+  arc.start = UsablePoint(records[i + 1].value1, records[i + 1].value2);
+  arc.end = UsablePoint(records[i + 2].value1, records[i + 2].value2);
+  const float radius = Distance(arc.start, arc.centre);
+  arc.radius = record.parameter == 1 ? radius : -radius;
+  position = arc.end;
+  commands.push_back(arc);
+  i += 4;
+}
+
+} // namespace
+
+std::vector<CldataCommand> ConvertCldata(const std::vector<CldataRecord>& records,
+                                         std::string_view fileName) {
   std::vector<CldataCommand> commands;
   commands.reserve(records.size());
   XZPoint position;
   for (std::size_t i = 0; i < records.size();) {
-    const CldataRecord& record = records[i];
-    if (record.type != kRecordCircle) {
-      commands.push_back(MakeNo32(record, position));
-      ++i;
-      continue;
+    try {
+      ConvertRecords(records, i, position, commands);
+    } catch (const FatalExit& e) {
+      if (std::string_view(e.what()) != kInvalidFile) {
+        throw;
+      }
+      throw FatalExit(RecordPlace(fileName, i + 1), 0);
     }
-    // Circle group: centre and direction, start, end, and a fourth record that is skipped.
-    // A group cut short before its end point does not convert; the skipped record may be
-    // missing at the end of the program.
-    if (records.size() - i < 3) {
-      RefuseFile();
-    }
-    CldataCommand arc;
-    arc.code = kCommandArc;
-    arc.centre = UsablePoint(record.value1, record.value2);
-    arc.start = UsablePoint(records[i + 1].value1, records[i + 1].value2);
-    arc.end = UsablePoint(records[i + 2].value1, records[i + 2].value2);
-    const float radius = Distance(arc.start, arc.centre);
-    arc.radius = record.parameter == 1 ? radius : -radius;
-    position = arc.end;
-    commands.push_back(arc);
-    i += 4;
   }
   return commands;
 }
@@ -322,6 +361,11 @@ std::vector<CldataCommand> SplitIntoSteps(const std::vector<CldataCommand>& comm
     const double ratio = length / step;
     const int n = ratio >= static_cast<double>(kMaxStepsPerMotion) ? kMaxStepsPerMotion
                                                                    : static_cast<int>(ratio);
+    if (pieces.size() + static_cast<std::size_t>(n) > kMaxStepsPerProgram) {
+      throw StepCountError("The program splits into more than " +
+                           std::to_string(kMaxStepsPerProgram) + " animation steps of " +
+                           FormatStep(step) + " mm: choose a longer animation step.");
+    }
     CldataCommand piece = command;
     // The point at the fraction t of the motion; the last piece ends exactly at its end.
     const auto at = [&](int k) -> XZPoint {

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <istream>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "turnsim/geometry/contour.h"
+#include "turnsim/geometry/messages.h"
 
 namespace turnsim {
 
@@ -71,8 +73,9 @@ public:
 
   // Appends the records of a text program: whitespace-separated numbers, eight per record (four
   // integers, then four decimal numbers). Reading stops at the end or at a word that is not a
-  // number where a record would begin; a record cut short by either throws
-  // FatalExit("MakeNo32: Invalide clfile", 0).
+  // number where a record would begin; a record cut short by either, and a text whose first
+  // word is not a number, throws FatalExit("MakeNo32: Invalide clfile", 0) with the record's
+  // number after the text.
   void ReadText(std::istream& in);
   // Appends the 32-byte records of a binary program; a trailing part of a record is ignored.
   // Throws FatalExit("NO CLDATA FILE", 0) when the stream fails while reading.
@@ -86,15 +89,23 @@ private:
 };
 
 // Reads the program from source 1 ("Clfile.txt"; with `writeBinary` the records are also
-// written to "clfile") or 2 ("clfile") in the loader's folder and converts it into commands.
+// written to "clfile", once all of them converted) or 2 ("clfile") in the loader's folder and
+// converts it into commands.
 // Throws FatalExit with code 0: "Can't find text version of CLFILE!" when the text is missing,
 // "NO CLDATA FILE" when the binary file is missing or cannot be written, "MakeNo32: Invalide
 // clfile" when a record does not convert.
 std::vector<CldataCommand> LoadCLDATA_MACRO(CldataLoader& loader, int source, bool writeBinary);
 
+// Replaces "clfile" in the loader's folder with the records of the loader, as a whole or not at
+// all. Throws FatalExit("NO CLDATA FILE", 0) when it cannot be written.
+void WriteBinaryProgram(const CldataLoader& loader);
+
 // Converts raw records into commands, tracking the tool position from (0, 0). A type-32 record
-// opens a circle group of four records (centre and direction, start, end, one skipped).
-std::vector<CldataCommand> ConvertCldata(const std::vector<CldataRecord>& records);
+// opens a circle group of four records (centre and direction, start, end, one skipped). A record
+// that does not convert throws FatalExit("MakeNo32: Invalide clfile", 0) with its place after
+// the text: " (clfile, record 3)" (`fileName` left out when empty).
+std::vector<CldataCommand> ConvertCldata(const std::vector<CldataRecord>& records,
+                                         std::string_view fileName = {});
 
 // Converts one record other than a circle group; moves `position` for motions.
 CldataCommand MakeNo32(const CldataRecord& record, XZPoint& position);
@@ -103,8 +114,19 @@ CldataCommand MakeNo32(const CldataRecord& record, XZPoint& position);
 // this many pieces, each longer than a step.
 inline constexpr int kMaxStepsPerMotion = 10000;
 
+// A whole program is split into at most this many commands: each is one step of the animation,
+// and a run must end in a time a user waits for.
+inline constexpr std::size_t kMaxStepsPerProgram = 1000000;
+
+// A program that splits into more than kMaxStepsPerProgram commands.
+class StepCountError : public ConversionError {
+public:
+  using ConversionError::ConversionError;
+};
+
 // Splits every motion of length L >= 2 * animationStep into floor(L / animationStep) equal
 // pieces. A negative step leaves the list unchanged; a step of 0 keeps every motion whole.
+// Throws StepCountError when the pieces would be more than kMaxStepsPerProgram.
 std::vector<CldataCommand> SplitIntoSteps(const std::vector<CldataCommand>& commands,
                                           float animationStep);
 

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "turnsim/export/atomic_file.h"
+#include "turnsim/export/export_error.h"
 #include "turnsim/geometry/messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/input/file_error.h"
@@ -128,29 +130,35 @@ Otr ReadElement(const NumberedLine& header, std::span<const NumberedLine> values
 ModtModel::ModtModel(std::filesystem::path workFolder) : workFolder_(std::move(workFolder)) {}
 
 ModtModel::~ModtModel() {
-  if (copyMade_) {
-    RemoveCopyQuietly();
-  }
+  RemoveCopyQuietly();
 }
 
 void ModtModel::RemoveCopyQuietly() {
-  std::error_code ignored;
-  std::filesystem::remove(TemporaryPath(), ignored);
-  copyMade_ = false;
+  if (!copy_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(copy_, ignored);
+    copy_.clear();
+  }
 }
 
 void ModtModel::SetFile(const std::string& path) {
   fileName_ = path;
+  RemoveCopyQuietly();
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
     throw FileError("Cannot open file \"" + path + "\"");
   }
-  const std::filesystem::path copy = TemporaryPath();
-  std::ofstream out(copy, std::ios::binary | std::ios::trunc);
-  if (!out.is_open()) {
-    throw FileError("Cannot create file \"" + copy.string() + "\"");
+  try {
+    copy_ = CreateUniqueFile(workFolder_, kModtTemporaryPrefix);
+  } catch (const ExportError& e) {
+    throw FileError(e.what());
   }
-  copyMade_ = true;
+  std::ofstream out(copy_, std::ios::binary | std::ios::trunc);
+  if (!out.is_open()) {
+    const std::string name = copy_.string();
+    RemoveCopyQuietly();
+    throw FileError("Cannot create file \"" + name + "\"");
+  }
   std::string line;
   while (ReadLine(in, line)) {
     out << line << "\r\n";
@@ -162,15 +170,19 @@ void ModtModel::SetFile(const std::string& path) {
   }
   out.close();
   if (out.fail()) {
+    const std::string name = copy_.string();
     RemoveCopyQuietly();
-    throw FileError("Cannot write file \"" + copy.string() + "\"");
+    throw FileError("Cannot write file \"" + name + "\"");
   }
 }
 
 Contour ModtModel::ReadProfile() {
   std::string text;
   {
-    std::ifstream in(TemporaryPath(), std::ios::binary);
+    std::ifstream in;
+    if (!copy_.empty()) {
+      in.open(copy_, std::ios::binary);
+    }
     if (!in.is_open()) {
       throw FatalExit("Can't open temporary file", 1);
     }
@@ -195,11 +207,11 @@ Contour ModtModel::ReadProfile() {
   }
 
   std::error_code error;
-  std::filesystem::remove(TemporaryPath(), error);
+  std::filesystem::remove(copy_, error);
   if (error) {
     ShowMessage("WARNING! Can't delete temporary file.");
   } else {
-    copyMade_ = false;
+    copy_.clear();
   }
   return profile;
 }

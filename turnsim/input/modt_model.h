@@ -1,5 +1,5 @@
-// The reader of MODT workpiece models: copies the model to a temporary file in the working
-// folder, reads the profile section of the copy into a Contour and deletes the copy.
+// The reader of MODT workpiece models: copies the model to a temporary file of its own in the
+// working folder, reads the profile section of the copy into a Contour and deletes the copy.
 #pragma once
 
 #include <filesystem>
@@ -10,8 +10,9 @@
 
 namespace turnsim {
 
-// Name of the temporary copy of the model, made in the working folder.
-inline constexpr const char* kModtTemporaryName = "mtornis.tmp";
+// The temporary copy of the model is made in the working folder under a name that begins with
+// this and ends with characters of its own, so that no file of the user is ever overwritten.
+inline constexpr const char* kModtTemporaryPrefix = ".mtornis.tmp.";
 
 // Profile section of a model file: everything up to the first line that begins with "220" is
 // skipped; the section runs to the first following line that begins with "600" or to the end.
@@ -28,11 +29,12 @@ public:
   ModtModel(const ModtModel&) = delete;
   ModtModel& operator=(const ModtModel&) = delete;
 
-  // Remembers the model's path and copies the file line by line to the temporary copy, every
+  // Remembers the model's path and copies the file line by line to a new temporary copy, every
   // line ended with CR LF. Throws FileError when the model cannot be read or the copy written.
   void SetFile(const std::string& path);
   const std::string& FileName() const { return fileName_; }
-  std::filesystem::path TemporaryPath() const { return workFolder_ / kModtTemporaryName; }
+  // The temporary copy made by the last SetFile; empty when there is none.
+  const std::filesystem::path& TemporaryPath() const { return copy_; }
 
   // Reads the profile from the temporary copy, then deletes it ("WARNING! Can't delete
   // temporary file." when that fails). Throws FatalExit ("Can't open temporary file", 1) when
@@ -48,7 +50,7 @@ private:
 
   std::filesystem::path workFolder_;
   std::string fileName_;
-  bool copyMade_ = false;
+  std::filesystem::path copy_;
 };
 
 } // namespace turnsim

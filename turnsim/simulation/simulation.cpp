@@ -10,6 +10,7 @@
 #include "turnsim/geometry/preparation.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/graph_cut.h"
+#include "turnsim/input/profile_check.h"
 #include "turnsim/tooling/swept_region.h"
 #include "turnsim/tooling/tool_shape.h"
 
@@ -61,11 +62,15 @@ void Simulation::OpenModel(const std::string& path) {
   // changes until both are read, so a model that does not convert leaves the simulation as it
   // was.
   CldataLoader loader(workFolder_);
-  std::vector<CldataCommand> program = SplitIntoSteps(
-      LoadCLDATA_MACRO(loader, Settings.CldataSource,
-                       Settings.WriteBinaryCldata && Settings.CldataSource == kCldataText),
-      Settings.AnimationStep);
+  std::vector<CldataCommand> program =
+      SplitIntoSteps(LoadCLDATA_MACRO(loader, Settings.CldataSource, false),
+                     Settings.AnimationStep);
   Contour profile = model_.ReadProfile();
+  CheckModelProfile(profile, path);
+  // "clfile" is replaced only once the model and its program were both read.
+  if (Settings.WriteBinaryCldata && Settings.CldataSource == kCldataText) {
+    WriteBinaryProgram(loader);
+  }
 
   ModelFileName = path;
   CommandList = std::move(program);
@@ -103,7 +108,10 @@ void Simulation::Advance() {
 }
 
 int Simulation::AnimationStepRun() {
-  if (CommandsLeft == 0) {
+  // CommandsLeft starts at 1 before any program was read: the cursor is checked as well.
+  if (CommandsLeft == 0 || CommandCursor < 0 ||
+      static_cast<std::size_t>(CommandCursor) >= CommandList.size()) {
+    CommandsLeft = 0;
     return kNoCommandLeft;
   }
   const CldataCommand k = CommandList[static_cast<std::size_t>(CommandCursor)];
@@ -114,6 +122,10 @@ int Simulation::AnimationStepRun() {
     Status(StatusPanel::Holder, "Holder: " + titles.holder);
     Status(StatusPanel::Cut, "Cut: " + titles.cut);
     ToolContour = BuildInsertContour(Tool);
+    if (ToolContour.empty()) {
+      ShowMessage("The insert \"" + titles.cut + "\" of tool " + std::to_string(Tool.number) +
+                  " has no outline: it cuts nothing.");
+    }
     SpeedDisplay(k);
     Advance();
     return kNonMotionExecuted;

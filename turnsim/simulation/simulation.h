@@ -69,10 +69,14 @@ public:
   // Reads mach.lib into MachineTools. Throws FatalExit when it is missing.
   void ReadMachineList();
 
-  // Opens a model and its program and resets the simulation to its start.
+  // Opens a model and its program and resets the simulation to its start. A model without a
+  // profile, or with one that is not closed on the axis or runs counter-clockwise, throws
+  // ConversionError (CheckModelProfile); the simulation then stays as it was, and so does
+  // "clfile", which is written only after both files were read.
   void OpenModel(const std::string& path);
 
   // Executes the next command: kNoCommandLeft, kNonMotionExecuted or kMotionExecuted.
+  // Without a program (no model opened yet) there is no command left.
   int AnimationStepRun();
 
   // Removes from profile p what the current tool sweeps along motion k.

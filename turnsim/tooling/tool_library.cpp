@@ -268,6 +268,15 @@ DevINFO ReadHolder(std::string_view h, std::istream& lib) {
                           std::to_string(kMaxHolderPoints) + " outline points",
                       0);
     }
+    // An outline line holds "X,Z" from column 8. Any other line means the record has no "60"
+    // line, and reading on would take the next holder's lines as this one's outline.
+    if (FromColumn(line, 8).find(',') == std::string::npos) {
+      throw FatalExit("Holder " + std::string(h) +
+                          " in DEV.LIB has no line with 60 in columns "
+                          "5 and 6 after its outline: '" +
+                          line.substr(0, 40) + "' is not an outline point X,Z",
+                      0);
+    }
     StrinG pair = SplitPair(line);
     d.points.push_back(std::move(pair.first));
     d.points.push_back(std::move(pair.second));
@@ -361,6 +370,13 @@ CutGEOM ReadInsert(std::string_view c, std::istream& lib) {
     } else if (i == 6) {
       g.cutText = FromColumn(padded, 6);
     }
+  }
+  if (g.noseRadius < 0.0f) {
+    throw FatalExit("Insert " + std::string(c.substr(0, 4)) +
+                        " in CUT.LIB has a negative nose "
+                        "radius (geometry line 5): " +
+                        FixDecimal(std::to_string(g.noseRadius), '.'),
+                    0);
   }
   return g;
 }
