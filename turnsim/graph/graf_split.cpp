@@ -1,4 +1,5 @@
 // Splitting the workpiece and the swept region at their crossings into pieces.
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -12,6 +13,44 @@ namespace {
 
 constexpr int kSweptSelector = 0;
 constexpr int kWorkpieceSelector = 1;
+
+// A corner of the other contour this close to an element lies on it.
+constexpr double kOnElement = 0.005;
+
+// Whether p lies on the element, away from its ends: within kOnElement of a line between its
+// ends, or of an arc's circle within its sweep.
+bool CornerOnElement(const Otr& e, XZPoint p) {
+  if (SamePoint(p, e.start) || SamePoint(p, e.end)) {
+    return false;
+  }
+  if (e.IsArc() && e.radius != 0.0f) {
+    const double r = std::hypot(static_cast<double>(e.start.X) - e.centre.X,
+                                static_cast<double>(e.start.Z) - e.centre.Z);
+    const double d = std::hypot(static_cast<double>(p.X) - e.centre.X,
+                                static_cast<double>(p.Z) - e.centre.Z);
+    if (std::fabs(d - r) > kOnElement) {
+      return false;
+    }
+    return ArcSweepRadians(e.start, p, e.centre, e.radius) <
+           ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+  }
+  const double dz = static_cast<double>(e.end.Z) - e.start.Z;
+  const double dx = static_cast<double>(e.end.X) - e.start.X;
+  const double length2 = dz * dz + dx * dx;
+  if (length2 <= 0) {
+    return false;
+  }
+  const double t = ((static_cast<double>(p.Z) - e.start.Z) * dz +
+                    (static_cast<double>(p.X) - e.start.X) * dx) /
+                   length2;
+  if (t <= 0 || t >= 1) {
+    return false;
+  }
+  const double across = std::fabs((static_cast<double>(p.Z) - e.start.Z) * dx -
+                                  (static_cast<double>(p.X) - e.start.X) * dz) /
+                        std::sqrt(length2);
+  return across <= kOnElement;
+}
 
 } // namespace
 
@@ -71,6 +110,22 @@ void GRAF::SplitElement(const Otr& element, const Contour& against, bool workpie
       if (p.flag == 0) {
         continue;
       }
+      p.flag = 0;
+      points.push_back(p);
+      anyCrossing_ = true;
+      if (workpieceElement && element.spindle != 0) {
+        spindleMarkA_ = kSpindleMarkHit;
+        spindleMarkB_ = kSpindleMarkHit;
+      }
+    }
+  }
+  // Corners of the other contour that lie on the element split it too. The crossings above leave
+  // out a crossing within a hundredth of an element's start, which belongs to the element
+  // before; a region passing within a hundredth of a corner of the profile would then cross
+  // neither element there, and the graph would not know it had left the part.
+  for (const Otr& other : against) {
+    if (CornerOnElement(element, other.start)) {
+      XZPoint p = other.start;
       p.flag = 0;
       points.push_back(p);
       anyCrossing_ = true;
