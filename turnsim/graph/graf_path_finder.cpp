@@ -139,7 +139,7 @@ void DropNeedles(Contour& profile) {
     Contour kept;
     kept.reserve(profile.size());
     for (const Otr& e : profile) {
-      if (profile.size() > 1 && SamePoint(e.start, e.end)) {
+      if (profile.size() > 1 && (SamePoint(e.start, e.end) || Distance(e.start, e.end) < 0.005f)) {
         changed = true;
         continue;
       }

@@ -1,4 +1,5 @@
 // Splitting the workpiece and the swept region at their crossings into pieces.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -51,6 +52,46 @@ bool CornerOnElement(const Otr& e, XZPoint p) {
                         std::sqrt(length2);
   return across <= kOnElement;
 }
+
+// The distance from p to the element: to the nearest point of a line between its ends, or of an
+// arc within its sweep (else to the nearer end).
+double DistanceToElement(const Otr& e, XZPoint p) {
+  const double toStart = std::hypot(static_cast<double>(p.Z) - e.start.Z,
+                                    static_cast<double>(p.X) - e.start.X);
+  const double toEnd =
+      std::hypot(static_cast<double>(p.Z) - e.end.Z, static_cast<double>(p.X) - e.end.X);
+  const double toEnds = std::min(toStart, toEnd);
+  if (e.IsArc() && e.radius != 0.0f) {
+    const double r = std::hypot(static_cast<double>(e.start.X) - e.centre.X,
+                                static_cast<double>(e.start.Z) - e.centre.Z);
+    const double d = std::hypot(static_cast<double>(p.X) - e.centre.X,
+                                static_cast<double>(p.Z) - e.centre.Z);
+    if (ArcSweepRadians(e.start, p, e.centre, e.radius) <=
+        ArcSweepRadians(e.start, e.end, e.centre, e.radius)) {
+      return std::min(std::fabs(d - r), toEnds);
+    }
+    return toEnds;
+  }
+  const double dz = static_cast<double>(e.end.Z) - e.start.Z;
+  const double dx = static_cast<double>(e.end.X) - e.start.X;
+  const double length2 = dz * dz + dx * dx;
+  if (length2 <= 0) {
+    return toStart;
+  }
+  const double t = ((static_cast<double>(p.Z) - e.start.Z) * dz +
+                    (static_cast<double>(p.X) - e.start.X) * dx) /
+                   length2;
+  if (t <= 0 || t >= 1) {
+    return toEnds;
+  }
+  return std::fabs((static_cast<double>(p.Z) - e.start.Z) * dx -
+                   (static_cast<double>(p.X) - e.start.X) * dz) /
+         std::sqrt(length2);
+}
+
+// A crossing farther than this from either element is an artefact of comparing angles in
+// hundredths of a degree (a tiny arc whose ends round to one angle takes in its whole circle).
+constexpr double kCrossingOffElement = 0.01;
 
 } // namespace
 
@@ -107,7 +148,8 @@ void GRAF::SplitElement(const Otr& element, const Contour& against, bool workpie
     const XZSegment found =
         workpieceElement ? Intersect(element, other) : Intersect(other, element);
     for (XZPoint p : {found.first, found.second}) {
-      if (p.flag == 0) {
+      if (p.flag == 0 || DistanceToElement(element, p) > kCrossingOffElement ||
+          DistanceToElement(other, p) > kCrossingOffElement) {
         continue;
       }
       p.flag = 0;
