@@ -1,6 +1,7 @@
 // The contour graph of one cut step: construction and the order in which its stages run.
 #include "turnsim/graph/graf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -12,8 +13,11 @@ namespace turnsim {
 
 namespace {
 
-// Chords of an arc stay this close to it in the polygon of the swept region.
+// Chords of an arc stay this close to it in the polygons of the two contours.
 constexpr double kChordSagitta = 0.0005;
+
+// A point this close to a polygon's side lies on neither side of it.
+constexpr double kNearBoundary = 0.003;
 
 // The point of an element (in its direction) at the fraction t of its length.
 XZPoint PointAlong(std::int32_t type, XZPoint start, XZPoint end, XZPoint centre, float radius,
@@ -29,6 +33,25 @@ XZPoint PointAlong(std::int32_t type, XZPoint start, XZPoint end, XZPoint centre
   }
   return {static_cast<float>(start.X + t * (static_cast<double>(end.X) - start.X)),
           static_cast<float>(start.Z + t * (static_cast<double>(end.Z) - start.Z)), 0};
+}
+
+// The polygon of a closed contour, its arcs followed by chords.
+std::vector<XZPoint> ChordPolygon(const Contour& contour) {
+  std::vector<XZPoint> polygon;
+  for (const Otr& e : contour) {
+    std::int32_t pieces = 1;
+    if (e.IsArc() && e.radius != 0.0f) {
+      const double r = std::fabs(static_cast<double>(e.radius));
+      const double step = r > kChordSagitta ? 2.0 * std::acos(1.0 - kChordSagitta / r) : 1.0;
+      const double phi = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+      pieces = std::clamp(static_cast<std::int32_t>(std::ceil(phi / step)), 1, 256);
+    }
+    for (std::int32_t i = 0; i < pieces; ++i) {
+      polygon.push_back(PointAlong(e.type, e.start, e.end, e.centre, e.radius,
+                                   static_cast<double>(i) / pieces));
+    }
+  }
+  return polygon;
 }
 
 } // namespace
@@ -63,32 +86,26 @@ GRAF::GRAF(const Contour& workpiece, const Contour& swept)
     }
     swept_ = std::move(turned);
   }
-  for (const Otr& e : swept_) {
-    std::int32_t pieces = 1;
-    if (e.IsArc() && e.radius != 0.0f) {
-      const double r = std::fabs(static_cast<double>(e.radius));
-      const double step = r > kChordSagitta ? 2.0 * std::acos(1.0 - kChordSagitta / r) : 1.0;
-      const double phi = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
-      pieces = static_cast<std::int32_t>(std::ceil(phi / step));
-      if (pieces < 1) {
-        pieces = 1;
-      }
-    }
-    for (std::int32_t i = 0; i < pieces; ++i) {
-      sweptPolygon_.push_back(PointAlong(e.type, e.start, e.end, e.centre, e.radius,
-                                         static_cast<double>(i) / pieces));
-    }
+  sweptPolygon_ = ChordPolygon(swept_);
+  Contour closed = workpiece_;
+  if (!closed.empty()) {
+    Otr closing;
+    closing.start = closed.back().end;
+    closing.end = closed.front().start;
+    closed.push_back(closing);
   }
+  workpiecePolygon_ = ChordPolygon(closed);
 }
 
-bool GRAF::InsideSwept(const GrafEdge& edge) const {
+std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const GrafEdge& edge) {
   const XZPoint p = PointAlong(edge.type, edge.start, edge.end, edge.centre, edge.radius, 0.5);
-  // Crossings of a ray from p towards +Z with the polygon's sides.
+  // Crossings of a ray from p towards +Z with the polygon's sides, and the nearest side.
   bool inside = false;
-  const std::size_t n = sweptPolygon_.size();
+  double nearest = 1e300;
+  const std::size_t n = polygon.size();
   for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-    const XZPoint a = sweptPolygon_[i];
-    const XZPoint b = sweptPolygon_[j];
+    const XZPoint a = polygon[i];
+    const XZPoint b = polygon[j];
     if ((a.X > p.X) != (b.X > p.X)) {
       const double z = a.Z + (static_cast<double>(p.X) - a.X) * (static_cast<double>(b.Z) - a.Z) /
                                  (static_cast<double>(b.X) - a.X);
@@ -96,9 +113,23 @@ bool GRAF::InsideSwept(const GrafEdge& edge) const {
         inside = !inside;
       }
     }
+    const double dz = static_cast<double>(b.Z) - a.Z;
+    const double dx = static_cast<double>(b.X) - a.X;
+    const double length2 = dz * dz + dx * dx;
+    double t = length2 > 0 ? ((static_cast<double>(p.Z) - a.Z) * dz +
+                              (static_cast<double>(p.X) - a.X) * dx) /
+                                 length2
+                           : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    nearest = std::min(nearest, std::hypot(a.Z + t * dz - p.Z, a.X + t * dx - p.X));
   }
-  return inside;
+  if (nearest < kNearBoundary) {
+    return 0;
+  }
+  return inside ? 1 : -1;
 }
+
+bool GRAF::InsideSwept(const GrafEdge& edge) const { return SideOf(sweptPolygon_, edge) > 0; }
 
 const Contour& GRAF::GetResult(bool rapid) {
   if (status_ != GrafStatus::NotRun) {

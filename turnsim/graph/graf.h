@@ -79,6 +79,9 @@ private:
   // Search (graf_path_finder.cpp).
   std::int32_t StartEdge() const;
   bool InsideSwept(const GrafEdge& edge) const;
+  // +1 when the middle of the edge lies inside the polygon, -1 outside, 0 on its boundary.
+  static std::int32_t SideOf(const std::vector<XZPoint>& polygon, const GrafEdge& edge);
+  bool LoopStaysInThePart(const std::vector<std::int32_t>& loop) const;
   void PathFinder();
   void ConvertPath();
 
@@ -103,8 +106,10 @@ private:
   std::unordered_map<std::uint64_t, std::int32_t> vertexByPoint_;
   bool whatNumberShown_ = false;
 
-  // The swept region as a polygon of chords, for telling which side of it a piece lies on.
+  // The swept region and the closed workpiece as polygons of chords, for telling which side of
+  // them a piece lies on.
   std::vector<XZPoint> sweptPolygon_;
+  std::vector<XZPoint> workpiecePolygon_;
   bool noWayShown_ = false;
   std::int64_t searchSteps_ = 0;
   std::int64_t loopsFound_ = 0;

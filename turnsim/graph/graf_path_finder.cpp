@@ -39,6 +39,9 @@ constexpr double kOnAxis = 0.0001;
 // would otherwise be ranked by the order they take before the crossing.
 constexpr double kLookAhead = 0.05;
 
+// Pieces shorter than this are not checked for the side of the other contour they lie on.
+constexpr float kShortestChecked = 0.02f;
+
 // Directions closer than this (radians) are taken as equal; the curvatures decide.
 constexpr double kSameDirection = 1e-4;
 
@@ -218,6 +221,11 @@ void GRAF::PathFinder() {
     loop.push_back(next);
   }
 
+  // A loop that leaves the part along the region, or keeps a piece of the part inside the
+  // region, went astray at a crossing that the hundredths rule merged away: it is no profile.
+  if (!LoopStaysInThePart(loop)) {
+    return;
+  }
   double area = 0;
   for (const std::int32_t e : loop) {
     area += EdgeMeasure(edges_[static_cast<std::size_t>(e)]);
@@ -233,6 +241,21 @@ void GRAF::PathFinder() {
     path_.push_back(edges_[static_cast<std::size_t>(e)]);
   }
   ConvertPath();
+}
+
+bool GRAF::LoopStaysInThePart(const std::vector<std::int32_t>& loop) const {
+  const std::size_t workpieceEdges = workpiecePieces_.size();
+  for (const std::int32_t number : loop) {
+    const GrafEdge& e = edges_[static_cast<std::size_t>(number)];
+    if (Distance(e.start, e.end) < kShortestChecked) {
+      continue;
+    }
+    const bool fromRegion = static_cast<std::size_t>(number) >= workpieceEdges;
+    if (fromRegion ? SideOf(workpiecePolygon_, e) < 0 : SideOf(sweptPolygon_, e) > 0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void GRAF::ConvertPath() {
