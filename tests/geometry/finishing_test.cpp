@@ -70,6 +70,19 @@ TEST(ProjectArcEnds, PutsArcEndsOnTheCircleAndRebuildsLines) {
   EXPECT_EQ(a.cutZone, 0);
 }
 
+// An arc loaded 0.04 mm off its circle at its end is placed on the circle; the line after it
+// starts where the arc now ends, so the profile has no gap there.
+TEST(ProjectArcEnds, TheLineAfterAMovedEndFollowsIt) {
+  const Otr arc = Arc({24.821f, -59.197f}, {24.862f, -39.387f}, {24.821f, -49.292f}, -9.905f);
+  const Otr line = Line(24.862f, -39.387f, 17.295f, -25.82f);
+  const Contour result = ProjectArcEnds({arc, line});
+  ASSERT_EQ(result.size(), 2u);
+  EXPECT_NEAR(Distance(result[0].end, {24.821f, -49.292f}), 9.905f, 1e-3);
+  EXPECT_EQ(result[1].start.X, result[0].end.X);
+  EXPECT_EQ(result[1].start.Z, result[0].end.Z);
+  EXPECT_EQ(result[1].end.X, 17.295f);
+}
+
 struct FinishCase {
   const char* name;
   Contour contour;

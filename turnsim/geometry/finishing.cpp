@@ -92,6 +92,19 @@ Contour ProjectArcEnds(const Contour& profile) {
     }
     result.push_back(placed);
   }
+  // A line next to an arc keeps meeting it: it takes the arc's end as placed on the circle.
+  for (std::size_t i = 0; i < result.size(); ++i) {
+    if (!result[i].IsArc()) {
+      continue;
+    }
+    if (i + 1 < result.size() && result[i + 1].IsLine() &&
+        SamePoint(profile[i].end, profile[i + 1].start)) {
+      result[i + 1].start = result[i].end;
+    }
+    if (i > 0 && result[i - 1].IsLine() && SamePoint(profile[i - 1].end, profile[i].start)) {
+      result[i - 1].end = result[i].start;
+    }
+  }
   return result;
 }
 
