@@ -161,27 +161,38 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
     return {p, Contour{}};
   }
   const bool rapid = SpeedMode == 0;
+  if (rapid) {
+    return {p, std::move(regions.back())};
+  }
   Contour current = p;
   bool changed = false;
-  for (const Contour& swept : regions) {
-    GraphCutResult result = CutRegion(current, swept, rapid);
-    if (result.reason == GraphCutReason::Spindle) {
-      ++Counters.refused;
-      ShowMessage(result.message);
-      return {p, p};
-    }
-    if (result.refused || rapid) {
-      // The graph has shown why (or a rapid move cuts nothing); the part stays as it was.
-      if (rapid) {
-        break;
+  // A piece that lies wholly inside the part (the insert moving inside the bar) cuts nothing by
+  // itself; once a later piece has opened the part up to it, it is tried again.
+  std::vector<bool> done(regions.size(), false);
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+      if (done[i]) {
+        continue;
       }
-      continue;
+      GraphCutResult result = CutRegion(current, regions[i], false);
+      if (result.reason == GraphCutReason::Spindle) {
+        ++Counters.refused;
+        ShowMessage(result.message);
+        return {p, p};
+      }
+      if (result.reason == GraphCutReason::NothingToCut) {
+        continue;
+      }
+      done[i] = true;
+      if (result.refused || result.reason != GraphCutReason::Cut) {
+        // The graph has shown why; the part stays as it was for this piece.
+        continue;
+      }
+      current = std::move(result.path);
+      changed = true;
+      progress = true;
     }
-    if (result.reason != GraphCutReason::Cut) {
-      continue;
-    }
-    current = std::move(result.path);
-    changed = true;
   }
   if (!changed) {
     return {p, std::move(regions.back())};
