@@ -115,9 +115,17 @@ TEST(LineLineIntersection, EndPointRulesOverlapsAndCrossings) {
        {{5, 10}, {5, 0}}},
       {"collinear with a gap", Line({5, 0}, {5, 10}), Line({5, 12}, {5, 20}), {}},
       {"parallel apart", Line({5, 0}, {5, 10}), Line({6, 0}, {6, 10}), {}},
-      // Slopes 0.001 and -0.004 both count 0 hundredths: parallel, so the crossing at Z = 4
-      // is not reported (b differs: 0 against 0.02).
-      {"slopes equal in hundredths", Line({0, 0}, {0.01f, 10}), Line({0.02f, 0}, {-0.02f, 10}), {}},
+      // Slopes 0.001 and -0.004 both count 0 hundredths, yet the lines cross at Z = 4: a slight
+      // taper against a pass along Z. Only lines that stay parallel to a tenth of a micron are.
+      {"slopes equal in hundredths still cross",
+       Line({0, 0}, {0.01f, 10}),
+       Line({0.02f, 0}, {-0.02f, 10}),
+       {{0.004f, 4}}},
+      // A crossing computed a rounding error off a constant-X line still lies on it.
+      {"crossing on a line of constant X at a rounding boundary",
+       Line({9.897001f, -52.011002f}, {18.029701f, -48.221668f}),
+       Line({9.946f, 1.676f}, {9.946f, -56.459f}),
+       {{9.946f, -51.988171f}}},
       {"crossing", Line({0, 0}, {10, 10}), Line({10, 0}, {0, 10}), {{5, 5}}},
       {"crossing beyond a segment", Line({0, 0}, {4, 4}), Line({10, 0}, {0, 10}), {}},
       {"across-axis line meets axial line", Line({0, 5}, {10, 5}), Line({3, 0}, {3, 10}), {{3, 5}}},

@@ -56,6 +56,13 @@ void MoveElement(Otr& e, float dx, float dz) {
   Move(e.centre, dx, dz);
 }
 
+// Lines whose directions drift apart by less than this over the longer one are parallel, mm.
+constexpr double kParallelDrift = 1e-4;
+// Parallel lines closer than this lie on one line, mm.
+constexpr double kCollinear = 0.005;
+// A crossing this far beyond a segment's end still counts as at its end, mm.
+constexpr double kEndSlack = 0.004;
+
 } // namespace
 
 XZSegment Intersect(const Otr& a, const Otr& b) {
@@ -95,13 +102,26 @@ ElementPair Privedenia(const Otr& a, const Otr& b) {
 }
 
 XZSegment LineLineIntersection(const Otr& a, const Otr& b) {
-  const LineEq la = LineThrough(a.start, a.end);
-  const LineEq lb = LineThrough(b.start, b.end);
+  // Directions and lengths in double precision. Two lines are parallel when the shorter one
+  // turns away from the other by less than a tenth of a micron over its length: slopes that
+  // merely round to the same hundredth (a taper of 0.1 mm over 72 mm against a pass along Z)
+  // still cross.
+  const double rz = static_cast<double>(a.end.Z) - a.start.Z;
+  const double rx = static_cast<double>(a.end.X) - a.start.X;
+  const double sz = static_cast<double>(b.end.Z) - b.start.Z;
+  const double sx = static_cast<double>(b.end.X) - b.start.X;
+  const double la = std::hypot(rz, rx);
+  const double lb = std::hypot(sz, sx);
+  const double cross = rz * sx - rx * sz;
   XZSegment result;
 
-  if (EqualH(la.k, lb.k)) {
+  if (la == 0 || lb == 0 || std::fabs(cross) / std::max(la, lb) < kParallelDrift) {
     // Parallel: only collinear lines meet, along the overlap of the two segments.
-    if (!EqualH(la.b, lb.b)) {
+    const double qz = static_cast<double>(b.start.Z) - a.start.Z;
+    const double qx = static_cast<double>(b.start.X) - a.start.X;
+    const double apart = la > 0 ? std::fabs(qz * rx - qx * rz) / la
+                                : std::hypot(qz, qx);
+    if (apart > kCollinear) {
       return result;
     }
     const struct {
@@ -123,22 +143,19 @@ XZSegment LineLineIntersection(const Otr& a, const Otr& b) {
     return Finish(result);
   }
 
-  float x = 0.0f;
-  float z = 0.0f;
-  if (la.k == kPerpendicular) {
-    z = la.b;
-    x = lb.k * z + lb.b;
-  } else if (lb.k == kPerpendicular) {
-    z = lb.b;
-    x = la.k * z + la.b;
-  } else {
-    // The slopes differ in hundredths, so the denominator is not zero.
-    z = (lb.b - la.b) / (la.k - lb.k);
-    x = la.k * z + la.b;
-  }
-  const bool found = WithinClosed(x, a.start.X, a.end.X) && WithinClosed(x, b.start.X, b.end.X) &&
-                     WithinClosed(z, a.start.Z, a.end.Z) && WithinClosed(z, b.start.Z, b.end.Z);
-  result.first = {x, z, static_cast<std::uint8_t>(found ? 1 : 0)};
+  // Where along each segment (0 at its start, 1 at its end) the lines cross; both ends count,
+  // and so does a crossing within the half hundredth beyond them that the rule takes for an end.
+  const double qz = static_cast<double>(b.start.Z) - a.start.Z;
+  const double qx = static_cast<double>(b.start.X) - a.start.X;
+  const double t = (qz * sx - qx * sz) / cross;
+  const double u = (qz * rx - qx * rz) / cross;
+  const double z = a.start.Z + t * rz;
+  const double x = a.start.X + t * rx;
+  const double slackA = kEndSlack / la;
+  const double slackB = kEndSlack / lb;
+  const bool found = t >= -slackA && t <= 1 + slackA && u >= -slackB && u <= 1 + slackB;
+  result.first = {static_cast<float>(x), static_cast<float>(z),
+                  static_cast<std::uint8_t>(found ? 1 : 0)};
   return Finish(result);
 }
 
