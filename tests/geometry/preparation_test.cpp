@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "turnsim/geometry/area.h"
 #include "turnsim/geometry/messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "tests/support/elements.h"
@@ -142,9 +144,10 @@ TEST(MergeProfile, JoinsOnlyTheElementsAfterTheOneARunContinues) {
         {{5, -12}, {9, -12}},
         {{9, -12}, {9, -15}},
         {{9, -15}, {9, -30}}}},
+      // Clockwise from polar angle 90 down to 0, thirty degrees at a time.
       {"three arcs on one circle give two",
-       {Arc({10, 0}, {8.660254f, 5}, {0, 0}, -10), Arc({8.660254f, 5}, {5, 8.660254f}, {0, 0}, -10),
-        Arc({5, 8.660254f}, {0, 10}, {0, 0}, -10)},
+       {Arc({10, 0}, {8.660254f, 5}, {0, 0}, 10), Arc({8.660254f, 5}, {5, 8.660254f}, {0, 0}, 10),
+        Arc({5, 8.660254f}, {0, 10}, {0, 0}, 10)},
        {{{10, 0}, {8.660254f, 5}}, {{8.660254f, 5}, {0, 10}}}},
       {"opposite radius sign does not continue",
        {Arc({10, 0}, {8.660254f, 5}, {0, 0}, -10), Arc({8.660254f, 5}, {5, 8.660254f}, {0, 0}, 10)},
@@ -200,9 +203,9 @@ TEST(MergeProfile, FlattensSliversTheHundredthsRuleCannotCut) {
 }
 
 TEST(MergeProfile, KeepsTypeCentreRadiusAndSpindleOfTheRun) {
-  Contour profile{Arc({10, 0}, {8.660254f, 5}, {0, 0}, -10),
-                  Arc({8.660254f, 5}, {5, 8.660254f}, {0, 0}, -10),
-                  Arc({5, 8.660254f}, {0, 10}, {0, 0}, -10)};
+  Contour profile{Arc({10, 0}, {8.660254f, 5}, {0, 0}, 10),
+                  Arc({8.660254f, 5}, {5, 8.660254f}, {0, 0}, 10),
+                  Arc({5, 8.660254f}, {0, 10}, {0, 0}, 10)};
   for (Otr& e : profile) {
     e.spindle = 1;
   }
@@ -210,10 +213,26 @@ TEST(MergeProfile, KeepsTypeCentreRadiusAndSpindleOfTheRun) {
   ASSERT_EQ(merged.size(), 2u);
   for (const Otr& e : merged) {
     EXPECT_EQ(e.type, kArc);
-    EXPECT_EQ(e.radius, -10.0f);
+    EXPECT_EQ(e.radius, 10.0f);
     EXPECT_EQ(e.centre.X, 0.0f);
     EXPECT_EQ(e.spindle, 1);
   }
+}
+
+// Chords of a curve each continue the one before at a slight angle, but a run of them bends
+// away from a straight line: the join stops before the run strays by half a hundredth. Twenty
+// chords of 0.5 mm round a circle of radius 5 stay twenty elements, not one line.
+TEST(MergeProfile, ChordsOfACurveAreNotJoinedIntoOneLine) {
+  Contour chords;
+  for (int i = 0; i < 20; ++i) {
+    const float a0 = 0.1f * static_cast<float>(i);
+    const float a1 = 0.1f * static_cast<float>(i + 1);
+    chords.push_back(Line(10 - 5 * std::cos(a0), 5 * std::sin(a0), 10 - 5 * std::cos(a1),
+                          5 * std::sin(a1)));
+  }
+  const Contour merged = MergeProfile(chords);
+  EXPECT_GE(merged.size(), 19u);
+  EXPECT_NEAR(SignedArea(merged), SignedArea(chords), 1e-3);
 }
 
 } // namespace

@@ -110,6 +110,30 @@ bool FlatRun(const Contour& profile, std::size_t first, std::size_t last) {
   return true;
 }
 
+// Whether elements first..last, each continuing the one before, still make one element: lines
+// whose ends all lie within kSliverDeviation of the line from the first start to the last end
+// (neighbours at a slight angle each continue the one before, yet a long run of them bends),
+// arcs that stay on the first one's circle and together sweep at most a half circle.
+bool JoinStaysTrue(const Contour& profile, std::size_t first, std::size_t last) {
+  const Otr& head = profile[first];
+  if (!head.IsArc()) {
+    return FlatRun(profile, first, last);
+  }
+  const double r = std::fabs(static_cast<double>(head.radius));
+  double swept = 0;
+  for (std::size_t i = first; i <= last; ++i) {
+    const Otr& e = profile[i];
+    const double d = std::hypot(static_cast<double>(e.end.X) - head.centre.X,
+                                static_cast<double>(e.end.Z) - head.centre.Z);
+    const double to = ArcSweepRadians(head.start, e.end, head.centre, head.radius);
+    if (std::fabs(d - r) > kSliverDeviation || to < swept) {
+      return false;
+    }
+    swept = to;
+  }
+  return swept <= std::numbers::pi;
+}
+
 // Runs of elements that together stray less than kSliverDeviation from a line become that line.
 Contour FlattenSlivers(const Contour& profile) {
   Contour result;
@@ -209,7 +233,8 @@ Contour MergeProfile(const Contour& cut) {
     const std::size_t runStart = i + 1;
     do {
       ++i;
-    } while (i + 1 < n && IfContinues(profile[i], profile[i + 1]));
+    } while (i + 1 < n && IfContinues(profile[i], profile[i + 1]) &&
+             JoinStaysTrue(profile, runStart, i + 1));
     result.push_back(MergedCopy(JoinRun(std::span(profile).subspan(runStart, i - runStart + 1))));
     ++i;
   }
