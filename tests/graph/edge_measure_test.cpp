@@ -44,9 +44,10 @@ TEST(EdgeMeasure, LinesAndArcs) {
       {"counter-clockwise three-quarter arc", Edge(kArc, {10, 0}, {0, 10}, {0, 0}, -10.0f),
        -75.0 * pi},
       {"half circle over the axis", Edge(kArc, {0, 0}, {0, 20}, {0, 10}, 10.0f), 50.0 * pi},
-      // The radius field a hair short of the circle its ends lie on: the circle counts.
+      // The radius field a hair short of the circle its ends lie on: the arc runs on the circle
+      // of its radius, joined to its ends by steps of a tenth of a micron.
       {"chord a hair longer than the diameter", Edge(kArc, {0, 0}, {0, 20}, {0, 10}, 9.9999f),
-       50.0 * pi},
+       0.5 * pi * 9.9999 * 9.9999},
       // Its end a rounding error behind its start: a sliver, not a full turn.
       {"tiny arc piece", Edge(kArc, {10, 0}, {10.0f, -0.001f}, {0, 0}, -10.0f), -0.01},
   };

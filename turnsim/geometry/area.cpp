@@ -19,18 +19,29 @@ double LineIntegral(const Otr& e) {
 // Integral of X dZ along an arc. With the polar angle t measured from +Z towards +X,
 // Z = Zc + R cos t and X = Xc + R sin t, so X dZ = -(Xc R sin t + R² sin² t) dt.
 double ArcIntegral(const Otr& e) {
+  // The arc runs on the circle of its radius about its centre, from the direction of its start
+  // to the direction of its end; where an end lies a little off that circle (rounding, ends
+  // merged under the hundredths rule), a straight step joins it to the circle. A positive radius
+  // runs with decreasing angle, a negative one with increasing angle; a tiny piece whose end
+  // rounds to just behind its start sweeps almost nothing, not a full turn.
   const double xc = e.centre.X;
   const double zc = e.centre.Z;
+  const double r = std::fabs(static_cast<double>(e.radius));
   const double t1 = std::atan2(e.start.X - xc, e.start.Z - zc);
-  const double r = std::hypot(e.start.X - xc, e.start.Z - zc);
-  // A positive radius runs with decreasing angle, a negative one with increasing angle; a tiny
-  // piece whose end rounds to just behind its start sweeps almost nothing, not a full turn.
   const double sweep = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
   const double t2 = e.radius > 0 ? t1 - sweep : t1 + sweep;
   auto antiderivative = [xc, r](double t) {
     return xc * r * std::cos(t) - r * r * (t / 2 - std::sin(2 * t) / 4);
   };
-  return antiderivative(t2) - antiderivative(t1);
+  const auto step = [](double x0, double z0, double x1, double z1) {
+    return 0.5 * (x0 + x1) * (z1 - z0);
+  };
+  const double x1 = xc + r * std::sin(t1);
+  const double z1 = zc + r * std::cos(t1);
+  const double x2 = xc + r * std::sin(t2);
+  const double z2 = zc + r * std::cos(t2);
+  return step(e.start.X, e.start.Z, x1, z1) + antiderivative(t2) - antiderivative(t1) +
+         step(x2, z2, e.end.X, e.end.Z);
 }
 
 } // namespace
