@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "turnsim/geometry/messages.h"
@@ -62,6 +63,34 @@ constexpr double kParallelDrift = 1e-4;
 constexpr double kCollinear = 0.005;
 // A crossing this far beyond a segment's end still counts as at its end, mm.
 constexpr double kEndSlack = 0.004;
+
+// Half the distance below which two crossings of a line and a circle are one touch: two
+// hundredths apart, the bulge between them is a tenth of a micron on a nose radius.
+constexpr double kTouchHalfChord = 0.0101;
+
+// Circles that miss each other (or a line that misses a circle) by less than this still touch.
+constexpr double kTangentSlack = 0.001;
+
+// Whether a point of the arc's circle lies on the arc, its ends included with the slack that the
+// hundredths rule gives them. Computed in double precision from the arc's own direction.
+bool OnArc(const Otr& arc, XZPoint p) {
+  const double r = std::fabs(static_cast<double>(arc.radius));
+  if (r == 0) {
+    return false;
+  }
+  const double sweep = ArcSweepRadians(arc.start, arc.end, arc.centre, arc.radius);
+  const double a0 = std::atan2(static_cast<double>(arc.start.X) - arc.centre.X,
+                               static_cast<double>(arc.start.Z) - arc.centre.Z);
+  const double a = std::atan2(static_cast<double>(p.X) - arc.centre.X,
+                              static_cast<double>(p.Z) - arc.centre.Z);
+  double t = arc.radius > 0 ? a0 - a : a - a0;
+  t = std::fmod(t, 2.0 * std::numbers::pi);
+  if (t < 0) {
+    t += 2.0 * std::numbers::pi;
+  }
+  const double slack = kEndSlack / r;
+  return t <= sweep + slack || t >= 2.0 * std::numbers::pi - slack;
+}
 
 } // namespace
 
@@ -160,64 +189,48 @@ XZSegment LineLineIntersection(const Otr& a, const Otr& b) {
 }
 
 XZSegment LineArcIntersection(const ElementPair& pair) {
-  Otr line = pair.first;
-  Otr arc = pair.second;
-  const float r = arc.radius;
-  const LineEq l = LineThrough(line.start, line.end);
+  // In the local frame the arc's centre is the origin. The line p + t (q - p) meets the circle
+  // where |p + t d|^2 = R^2; solved in double precision, a tangent giving one point.
+  const Otr& line = pair.first;
+  const Otr& arc = pair.second;
+  const double r = std::fabs(static_cast<double>(arc.radius));
+  const double pz = line.start.Z;
+  const double px = line.start.X;
+  const double dz = static_cast<double>(line.end.Z) - line.start.Z;
+  const double dx = static_cast<double>(line.end.X) - line.start.X;
+  const double length = std::hypot(dz, dx);
   XZSegment result;
-
-  if (l.k == kPerpendicular) {
-    // The line Z = z0 across the axis.
-    const float z0 = line.start.Z;
-    if (LessH(std::fabs(r), std::fabs(z0))) {
-      return result;
-    }
-    const double q = static_cast<double>(r) * r - static_cast<double>(z0) * z0;
-    if (q < 0.001) {
-      // Touches the circle.
-      result.first = {0.0f, z0, 0};
-      result.second = result.first;
-    } else {
-      const double x = std::sqrt(q);
-      result.first = {static_cast<float>(-x), z0, 0};
-      result.second = {static_cast<float>(x), z0, 0};
-    }
-  } else {
-    const float k = l.k;
-    const float b = l.b;
-    const float d = -4.0f * ((b * b - r * r) - (k * k) * (r * r));
-    if (d < 0.0f) {
-      return result;
-    }
-    const float twiceSlopeTerm = (k * k + 1.0f) * 2.0f;
-    if (d <= 0.001) {
-      // Touches the circle. A discriminant up to 0.001 puts the two crossings less than a
-      // hundredth apart, so they are the same point under the hundredths rule.
-      const float z = (-2.0f * k * b) / twiceSlopeTerm;
-      result.first = {k * z + b, z, 0};
-      result.second = result.first;
-    } else {
-      const float s = std::sqrt(d);
-      const float z1 = (-2.0f * k * b - s) / twiceSlopeTerm;
-      const float z2 = (-2.0f * k * b + s) / twiceSlopeTerm;
-      result.first = {k * z1 + b, z1, 0};
-      result.second = {k * z2 + b, z2, 0};
-    }
+  if (length == 0 || r == 0) {
+    return result;
   }
-
-  // Back to global coordinates, then judge each point against both elements.
-  Move(result.first, pair.shiftX, pair.shiftZ);
-  Move(result.second, pair.shiftX, pair.shiftZ);
-  MoveElement(line, pair.shiftX, pair.shiftZ);
-  MoveElement(arc, pair.shiftX, pair.shiftZ);
-  const float aS = Trigonom(arc.centre, arc.start);
-  const float aE = Trigonom(arc.centre, arc.end);
-  for (XZPoint* p : {&result.first, &result.second}) {
-    const bool onArc = AngleOnArc(Trigonom(arc.centre, *p), aS, aE, arc.radius);
-    // The line's start belongs to the element before it: InRange leaves it out.
-    const bool onLine =
-        InRange(p->X, line.start.X, line.end.X) && InRange(p->Z, line.start.Z, line.end.Z);
-    p->flag = onArc && onLine ? 1 : 0;
+  // Distance of the circle's centre from the line, and the foot of the perpendicular.
+  const double uz = dz / length;
+  const double ux = dx / length;
+  const double foot = -(pz * uz + px * ux);
+  const double across = pz * ux - px * uz;
+  const double h2 = r * r - across * across;
+  if (h2 < -2.0 * r * kTangentSlack) {
+    return result;
+  }
+  // Two crossings closer together than two hundredths are one touch at the foot.
+  const double h = h2 > kTouchHalfChord * kTouchHalfChord ? std::sqrt(h2) : 0.0;
+  const XZPoint shift{pair.shiftX, pair.shiftZ, 0};
+  const double slack = kEndSlack / length;
+  XZPoint* slots[] = {&result.first, &result.second};
+  int slot = 0;
+  for (const double s : {foot - h, foot + h}) {
+    const double t = s / length;
+    const XZPoint local{static_cast<float>(px + s * ux), static_cast<float>(pz + s * uz), 0};
+    // A crossing at the line's start belongs to the element before it.
+    const bool onLine = t >= -slack && t <= 1 + slack &&
+                        !SamePoint(local, XZPoint{line.start.X, line.start.Z, 0});
+    const bool onArc = OnArc(arc, local);
+    XZPoint p = AddPoints(local, shift);
+    p.flag = onLine && onArc ? 1 : 0;
+    *slots[slot++] = p;
+    if (h == 0) {
+      break;
+    }
   }
   return Finish(result);
 }
@@ -282,45 +295,35 @@ XZSegment ArcArcIntersection(const ElementPair& pair) {
     return Finish(result);
   }
 
-  // Two circles. Turn the frame so that B's centre lies on +Z at distance d; when the centres
-  // already lie on one line along Z nothing is turned, and turning back by alpha (0 or 180)
-  // still brings the points to their place. The end angles were taken above, so only B's
-  // centre is needed in the turned frame.
-  const XZPoint bCentre = AddPoints(b.centre, shift);
-  XZPoint turnedB = b.centre;
-  if (!EqualH(a.centre.X, b.centre.X)) {
-    turnedB = TrigRectAng(Distance(origin, b.centre),
-                          TrigonomArif(Trigonom(origin, b.centre), alpha, "-"));
-  }
-  const float d = std::fabs(turnedB.Z - a.centre.Z);
-  if (std::fabs(d) <= 0.001) {
+  // Two circles, in double precision: the common chord lies at distance m from A's centre along
+  // the line of centres, half of it h long.
+  const double cz = b.centre.Z;
+  const double cx = b.centre.X;
+  const double d = std::hypot(cz, cx);
+  if (d <= 1e-9) {
     return result;
   }
-  if (LessH(rb + d, ra) || LessH(ra + d, rb) || LessH(ra + rb, d)) {
+  const double rad = std::fabs(static_cast<double>(a.radius));
+  const double rbd = std::fabs(static_cast<double>(b.radius));
+  const double m = (d * d + rad * rad - rbd * rbd) / (2.0 * d);
+  const double h2 = rad * rad - m * m;
+  if (h2 < -2.0 * rad * kTangentSlack) {
     return result;
   }
-  // Side of A's centre the crossing lies on, as seen along the line of centres: the cosine at
-  // A's centre. Taken for touching circles too, so that A touching B from inside gives the
-  // point away from B's centre.
-  const float side = (rb * rb - ra * ra - d * d) / (-2.0f * ra * d);
-  const float s = side < 0 ? -1.0f : 1.0f;
-  const float h2 = (ra + rb + d) * (ra + d - rb) * (ra + rb - d) * (rb + d - ra) / (4.0f * d * d);
-  if (h2 < 0) {
-    return result;
-  }
-  // Rounding may leave h2 a little above ra^2 where the crossing lies level with A's centre.
-  const float along = ra * ra - h2;
-  const float z = (std::fabs(along) < 0.0001 || along < 0) ? 0.0f : s * std::sqrt(along);
-  const float h = std::sqrt(h2);
-  XZPoint* points[] = {&result.first, &result.second};
-  const float xs[] = {-h, h};
-  for (int i = 0; i < 2; ++i) {
-    const float theta = TrigonomArif(Trigonom(origin, XZPoint{xs[i], z, 0}), alpha, "+");
-    XZPoint p = AddPoints(TrigRectAng(a.radius, theta), shift);
-    const bool onA = AngleOnArc(theta, aS, aE, a.radius);
-    const bool onB = AngleOnArc(Trigonom(bCentre, p), bS, bE, b.radius);
-    p.flag = onA && onB ? 1 : 0;
-    *points[i] = p;
+  const double h = h2 > 0 ? std::sqrt(h2) : 0.0;
+  const double ez = cz / d;
+  const double ex = cx / d;
+  XZPoint* slots[] = {&result.first, &result.second};
+  int slot = 0;
+  for (const double sign : {-1.0, 1.0}) {
+    const XZPoint local{static_cast<float>(m * ex + sign * h * ez),
+                        static_cast<float>(m * ez - sign * h * ex), 0};
+    XZPoint p = AddPoints(local, shift);
+    p.flag = OnArc(a, local) && OnArc(b, local) ? 1 : 0;
+    *slots[slot++] = p;
+    if (h == 0) {
+      break;
+    }
   }
   return Finish(result);
 }

@@ -87,6 +87,11 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
   GraphCutResult last;
   for (const XZPoint nudge : kNudges) {
     GraphCutResult cut = CutWithGraph(workpiece, Moved(swept, nudge), rapid);
+    if (cut.reason == GraphCutReason::NoProfile || cut.reason == GraphCutReason::NoVertex) {
+      // The walk went astray or the graph had a gap: another placement may not.
+      last = std::move(cut);
+      continue;
+    }
     if (cut.reason != GraphCutReason::Cut) {
       return cut;
     }
