@@ -2,10 +2,14 @@
 #include "turnsim/graph/graph_cut.h"
 
 #include <array>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <cmath>
 
 #include "turnsim/geometry/area.h"
 #include "turnsim/geometry/finishing.h"
+#include "turnsim/geometry/messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/graf.h"
 #include "turnsim/graph/profile_check.h"
@@ -63,6 +67,20 @@ constexpr std::array<XZPoint, 4> kNudges{{{0, 0, 0},
                                           {-0.0009f, 0.0016f, 0},
                                           {0.0017f, -0.0012f, 0}}};
 
+// Keeps what a try showed, to be shown only when it is the try that counts.
+class HeldMessages : public Messages {
+public:
+  void Show(std::string_view text) override { texts.emplace_back(text); }
+  void Beep() override { ++beeps; }
+  void Replay() const {
+    for (const std::string& text : texts) {
+      ShowMessage(text);
+    }
+  }
+  std::vector<std::string> texts;
+  int beeps = 0;
+};
+
 Contour Moved(const Contour& region, XZPoint by) {
   Contour moved = region;
   for (Otr& e : moved) {
@@ -85,23 +103,34 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
   // A cut may add no more than rounding explains.
   const double allowed = before + 1e-3 + 1e-6 * std::fabs(before);
   GraphCutResult last;
+  HeldMessages lastMessages;
   for (const XZPoint nudge : kNudges) {
-    GraphCutResult cut = CutWithGraph(workpiece, Moved(swept, nudge), rapid);
+    HeldMessages held;
+    GraphCutResult cut;
+    {
+      MessagesScope scope(held);
+      cut = CutWithGraph(workpiece, Moved(swept, nudge), rapid);
+    }
+    lastMessages = held;
     if (cut.reason == GraphCutReason::NoProfile || cut.reason == GraphCutReason::NoVertex) {
       // The walk went astray or the graph had a gap: another placement may not.
       last = std::move(cut);
       continue;
     }
     if (cut.reason != GraphCutReason::Cut) {
+      held.Replay();
       return cut;
     }
     Contour finished = FinishCutProfile(cut.path);
     if (!finished.empty() && SignedArea(finished) <= allowed && IsSimpleProfile(finished)) {
+      held.Replay();
       cut.path = std::move(finished);
       return cut;
     }
     last = std::move(cut);
   }
+  // No try gave a sound profile: what the last one showed is shown.
+  lastMessages.Replay();
   last.refused = true;
   last.reason = GraphCutReason::NoProfile;
   last.path = CopyContour(workpiece);
