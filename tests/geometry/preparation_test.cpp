@@ -185,7 +185,7 @@ TEST(MergeProfile, JoinsOnlyTheElementsAfterTheOneARunContinues) {
 // radius 0.8 standing 0.0016 mm proud of the turned diameter, too low for the hundredths rule to
 // cut. A run of such slivers between lines becomes one line; the nose arc at the shoulder, which
 // bulges a quarter of a millimetre, stays.
-TEST(MergeProfile, FlattensSliversTheHundredthsRuleCannotCut) {
+TEST(FlattenSlivers, FlattensSliversTheHundredthsRuleCannotCut) {
   const Contour profile{
       Line(25, -60, 20.8f, -60),
       Arc({20.8f, -60}, {20, -59.2f}, {20.8f, -59.2f}, -0.8f),
@@ -194,12 +194,26 @@ TEST(MergeProfile, FlattensSliversTheHundredthsRuleCannotCut) {
       Arc({20.001567f, -58.949592f}, {20, -58.899509f}, {20.8f, -58.899509f}, -0.8f),
       Line(20, -58.899509f, 20, -30),
   };
-  const Contour merged = MergeProfile(profile);
+  const Contour merged = MergeProfile(FlattenSlivers(profile, {}));
   ASSERT_EQ(merged.size(), 3u);
   EXPECT_EQ(merged[1].type, kArc);
   EXPECT_EQ(merged[2].type, kLine);
   EXPECT_EQ(merged[2].start.Z, -59.2f);
   EXPECT_EQ(merged[2].end.Z, -30.0f);
+  // Elements that were there before the cut stay as they were.
+  EXPECT_EQ(FlattenSlivers(profile, profile).size(), profile.size());
+  // A dent into the part (the arcs turned over) is not bridged: a line across it would add
+  // material, and flattening never does.
+  Contour dented = profile;
+  dented[3] = Arc({20, -59.0f}, {19.998433f, -58.949592f}, {19.2f, -59.0f}, 0.8f);
+  dented[4] = Arc({19.998433f, -58.949592f}, {20, -58.899509f}, {19.2f, -58.899509f}, 0.8f);
+  const Contour flattened = FlattenSlivers(dented, {});
+  EXPECT_LE(SignedArea(flattened), SignedArea(dented) + 1e-6);
+  bool bridged = false;
+  for (const Otr& e : flattened) {
+    bridged = bridged || (e.start.Z <= -59.0f && e.end.Z >= -58.8995f && e.IsLine());
+  }
+  EXPECT_FALSE(bridged);
 }
 
 TEST(MergeProfile, KeepsTypeCentreRadiusAndSpindleOfTheRun) {

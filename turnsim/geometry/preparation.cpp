@@ -65,6 +65,9 @@ bool SemicircleMidpointFound(const Otr& arc) {
 // cannot cut: the nose marks that short animation steps leave between placements of the insert.
 constexpr double kSliverDeviation = 0.005;
 
+// A flattened run may pass this far on the part's side of an element, mm: it never adds to it.
+constexpr double kNoGrowth = 0.0005;
+
 // At most this many elements are flattened into one line.
 constexpr std::size_t kLongestSliverRun = 64;
 
@@ -134,15 +137,60 @@ bool JoinStaysTrue(const Contour& profile, std::size_t first, std::size_t last) 
   return swept <= std::numbers::pi;
 }
 
-// Runs of elements that together stray less than kSliverDeviation from a line become that line.
-Contour FlattenSlivers(const Contour& profile) {
+// Whether the element was in the profile before the cut, end for end.
+bool WasThere(const Otr& e, const Contour& before) {
+  for (const Otr& old : before) {
+    if (old.type == e.type && old.start.X == e.start.X && old.start.Z == e.start.Z &&
+        old.end.X == e.end.X && old.end.Z == e.end.Z) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether the line from the start of `first` to the end of `last` keeps clear of the material:
+// no point of the run lies more than half a micron to the right of it (the side of the part),
+// so that the line never adds to the part.
+bool RunBulgesOutwards(const Contour& profile, std::size_t first, std::size_t last) {
+  const XZPoint a = profile[first].start;
+  const XZPoint b = profile[last].end;
+  const double dz = static_cast<double>(b.Z) - a.Z;
+  const double dx = static_cast<double>(b.X) - a.X;
+  const double length = std::hypot(dz, dx);
+  const auto left = [&](double z, double x) { return (dz * (x - a.X) - dx * (z - a.Z)) / length; };
+  for (std::size_t i = first; i <= last; ++i) {
+    const Otr& e = profile[i];
+    if (left(e.end.Z, e.end.X) < -kNoGrowth) {
+      return false;
+    }
+    if (e.IsArc() && e.radius != 0.0f) {
+      const double r = std::fabs(static_cast<double>(e.radius));
+      const double a0 = std::atan2(static_cast<double>(e.start.X) - e.centre.X,
+                                   static_cast<double>(e.start.Z) - e.centre.Z);
+      const double phi = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+      const double mid = e.radius > 0 ? a0 - phi / 2 : a0 + phi / 2;
+      if (left(e.centre.Z + r * std::cos(mid), e.centre.X + r * std::sin(mid)) < -kNoGrowth) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+Contour FlattenSlivers(const Contour& profile, const Contour& before) {
   Contour result;
   const std::size_t n = profile.size();
   std::size_t i = 0;
   while (i < n) {
     std::size_t last = i;
-    for (std::size_t k = i + 1; k < n && k - i < kLongestSliverRun; ++k) {
-      if (FlatRun(profile, i, k)) {
+    for (std::size_t k = i + 1; k < n && k - i < kLongestSliverRun && !WasThere(profile[i], before);
+         ++k) {
+      if (WasThere(profile[k], before)) {
+        break;
+      }
+      if (FlatRun(profile, i, k) && RunBulgesOutwards(profile, i, k)) {
         last = k;
       } else if (profile[k].IsArc() || profile[i].IsArc()) {
         // A run may pass a sliver arc only to reach the line beyond it.
@@ -172,6 +220,8 @@ Contour FlattenSlivers(const Contour& profile) {
   }
   return result;
 }
+
+namespace {
 
 } // namespace
 
@@ -215,8 +265,7 @@ Otr JoinRun(std::span<const Otr> run) {
   return joined;
 }
 
-Contour MergeProfile(const Contour& cut) {
-  const Contour profile = FlattenSlivers(cut);
+Contour MergeProfile(const Contour& profile) {
   Contour result;
   const std::size_t n = profile.size();
   std::size_t i = 0;

@@ -197,7 +197,7 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
   if (!changed) {
     return {p, std::move(regions.back())};
   }
-  return {std::move(current), std::move(regions.back())};
+  return {FlattenSlivers(current, p), std::move(regions.back())};
 }
 
 void Simulation::SpeedDisplay(const CldataCommand& k) {
