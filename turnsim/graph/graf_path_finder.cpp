@@ -314,6 +314,12 @@ void GRAF::ConvertPath() {
     result_.push_back(element);
   }
   DropNeedles(result_);
+  // Neighbouring edges meet at one vertex, though their own ends may lie up to a hundredth
+  // apart (crossings merged under the hundredths rule): each element starts exactly where the
+  // one before it ends.
+  for (std::size_t i = 1; i < result_.size(); ++i) {
+    result_[i].start = result_[i - 1].end;
+  }
 }
 
 } // namespace turnsim
