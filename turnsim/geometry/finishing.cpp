@@ -92,17 +92,16 @@ Contour ProjectArcEnds(const Contour& profile) {
     }
     result.push_back(placed);
   }
-  // A line next to an arc keeps meeting it: it takes the arc's end as placed on the circle.
-  for (std::size_t i = 0; i < result.size(); ++i) {
-    if (!result[i].IsArc()) {
+  // Neighbours keep meeting where they met: a line takes the end of the arc next to it as placed
+  // on the arc's circle, and of two arcs the second starts where the first now ends.
+  for (std::size_t i = 0; i + 1 < result.size(); ++i) {
+    if (!SamePoint(profile[i].end, profile[i + 1].start)) {
       continue;
     }
-    if (i + 1 < result.size() && result[i + 1].IsLine() &&
-        SamePoint(profile[i].end, profile[i + 1].start)) {
+    if (result[i].IsLine() && result[i + 1].IsArc()) {
+      result[i].end = result[i + 1].start;
+    } else {
       result[i + 1].start = result[i].end;
-    }
-    if (i > 0 && result[i - 1].IsLine() && SamePoint(profile[i - 1].end, profile[i].start)) {
-      result[i - 1].end = result[i].start;
     }
   }
   return result;
