@@ -132,8 +132,12 @@ bool MoreToTheRight(const Direction& in, const Direction& a, const Direction& b)
   return b.curvature < a.curvature - 1e-12;
 }
 
-// Removes what encloses nothing: elements of no length, and needles, pairs of elements of which
-// the second runs back to where the first began. A face that a region touches from outside, at
+// Elements shorter than a hundredth are below what the kernel tells apart: a piece between two
+// crossings merged into one, or a step back and forth of a few microns.
+constexpr float kShortestElement = 0.01f;
+
+// Removes what encloses nothing: elements shorter than a hundredth, and needles, pairs of
+// elements of which the second runs back to where the first began. A face that a region touches from outside, at
 // a corner a little off the profile, is walked out to the corner and back.
 void DropNeedles(Contour& profile) {
   bool changed = true;
@@ -142,7 +146,7 @@ void DropNeedles(Contour& profile) {
     Contour kept;
     kept.reserve(profile.size());
     for (const Otr& e : profile) {
-      if (profile.size() > 1 && (SamePoint(e.start, e.end) || Distance(e.start, e.end) < 0.005f)) {
+      if (profile.size() > 1 && (SamePoint(e.start, e.end) || Distance(e.start, e.end) < kShortestElement)) {
         changed = true;
         continue;
       }
