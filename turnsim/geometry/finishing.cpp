@@ -68,6 +68,39 @@ void SnapEndToAxis(Otr& last) {
   }
 }
 
+// The crossing of the circles of two arcs nearest `near`, or the first arc's end when the
+// circles do not cross within a twentieth of a millimetre of it.
+XZPoint CirclesMeetNear(const Otr& first, const Otr& second, XZPoint near) {
+  const double az = first.centre.Z;
+  const double ax = first.centre.X;
+  const double dz = static_cast<double>(second.centre.Z) - az;
+  const double dx = static_cast<double>(second.centre.X) - ax;
+  const double d = std::hypot(dz, dx);
+  const double ra = std::fabs(static_cast<double>(first.radius));
+  const double rb = std::fabs(static_cast<double>(second.radius));
+  if (d < 1e-9) {
+    return first.end;
+  }
+  const double m = (d * d + ra * ra - rb * rb) / (2.0 * d);
+  const double h2 = ra * ra - m * m;
+  if (h2 < 0) {
+    return first.end;
+  }
+  const double h = std::sqrt(h2);
+  XZPoint best = first.end;
+  double bestDistance = 0.05;
+  for (const double sign : {-1.0, 1.0}) {
+    const XZPoint p{static_cast<float>(ax + (m * dx + sign * h * dz) / d),
+                    static_cast<float>(az + (m * dz - sign * h * dx) / d), 0};
+    const double distance = Distance(p, near);
+    if (distance < bestDistance) {
+      best = p;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 } // namespace
 
 Contour ProjectArcEnds(const Contour& profile) {
@@ -100,6 +133,11 @@ Contour ProjectArcEnds(const Contour& profile) {
     }
     if (result[i].IsLine() && result[i + 1].IsArc()) {
       result[i].end = result[i + 1].start;
+    } else if (result[i].IsArc() && result[i + 1].IsArc()) {
+      // Two arcs meet where their circles cross, nearest the joint they were given.
+      const XZPoint joint = CirclesMeetNear(result[i], result[i + 1], profile[i].end);
+      result[i].end = joint;
+      result[i + 1].start = joint;
     } else {
       result[i + 1].start = result[i].end;
     }
