@@ -200,7 +200,7 @@ TEST(FlattenSlivers, FlattensSliversTheHundredthsRuleCannotCut) {
   EXPECT_EQ(merged[2].type, kLine);
   EXPECT_EQ(merged[2].start.Z, -59.2f);
   EXPECT_EQ(merged[2].end.Z, -30.0f);
-  // Elements that were there before the cut stay as they were.
+  // A profile the cut did not change stays as it was.
   EXPECT_EQ(FlattenSlivers(profile, profile).size(), profile.size());
   // A dent into the part (the arcs turned over) is not bridged: a line across it would add
   // material, and flattening never does.

@@ -185,12 +185,10 @@ Contour FlattenSlivers(const Contour& profile, const Contour& before) {
   std::size_t i = 0;
   while (i < n) {
     std::size_t last = i;
-    for (std::size_t k = i + 1; k < n && k - i < kLongestSliverRun && !WasThere(profile[i], before);
-         ++k) {
-      if (WasThere(profile[k], before)) {
-        break;
-      }
-      if (FlatRun(profile, i, k) && RunBulgesOutwards(profile, i, k)) {
+    bool anyNew = !WasThere(profile[i], before);
+    for (std::size_t k = i + 1; k < n && k - i < kLongestSliverRun; ++k) {
+      anyNew = anyNew || !WasThere(profile[k], before);
+      if (anyNew && FlatRun(profile, i, k) && RunBulgesOutwards(profile, i, k)) {
         last = k;
       } else if (profile[k].IsArc() || profile[i].IsArc()) {
         // A run may pass a sliver arc only to reach the line beyond it.

@@ -21,10 +21,10 @@ Otr JoinRun(std::span<const Otr> run);
 // A new contour with runs of continuing elements joined; every element numbered 12.
 Contour MergeProfile(const Contour& profile);
 
-// The profile a cut left, with runs of new elements (none of them in `before`) that stray less
-// than half a hundredth from a straight line, and only away from the part, replaced by that
-// line: the nose marks that short steps print between placements of the insert, which the
-// hundredths rule cannot cut. The part never grows by it.
+// The profile a cut left, with runs of elements that hold something the cut made (an element
+// not in `before`) and stray less than half a hundredth from a straight line, and only away
+// from the part, replaced by that line: the nose marks that short steps print between
+// placements of the insert, which the hundredths rule cannot cut. The part never grows by it.
 Contour FlattenSlivers(const Contour& profile, const Contour& before);
 
 } // namespace turnsim
