@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -104,13 +105,11 @@ TEST(SweptRegion, LinearMotionSweepsTheHullOfBothPlacements) {
       {"steeper than 90", {20, 0}, {30, -3}},   {"back and down", {30, 0}, {20, 4}},
       {"slight taper", {20, 2}, {19.9f, -70}},
   };
-  for (const bool turned : {false, true}) {
+  for (const char* hand : {"N", "R", "L"}) {
     for (const LineCase& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (turned ? ", turned insert" : ""));
+      SCOPED_TRACE(std::string(c.name) + ", hand " + hand);
       TOOL_CLASS tool = UnturnedTriangle();
-      if (turned) {
-        tool.info.hand = "R";
-      }
+      tool.info.hand = hand;
       CldataCommand k = Line(c.from, c.to);
       const std::vector<Contour> regions = SweptRegions(tool, k);
       ASSERT_EQ(regions.size(), 1u);
@@ -154,6 +153,20 @@ TEST(SweptRegion, CircularMotionInShortPieces) {
   }
   // A long way round: clockwise from polar angle 0 to 90 is three quarters of the circle.
   EXPECT_EQ(SweptRegions(tool, Arc({0, 30}, {10, 20}, {0, 20}, 10)).size(), 54u);
+  // Quarter circles in the other quadrants, either way round.
+  const XZPoint c{20, 10};
+  const std::vector<CldataCommand> quadrants{
+      Arc({20, 20}, {10, 10}, c, 10),  Arc({10, 10}, {20, 0}, c, 10),
+      Arc({20, 0}, {30, 10}, c, 10),   Arc({10, 10}, {20, 20}, c, -10),
+      Arc({20, 0}, {10, 10}, c, -10),  Arc({30, 10}, {20, 0}, c, -10),
+  };
+  for (const CldataCommand& k : quadrants) {
+    const std::vector<Contour> regions = SweptRegions(tool, k);
+    ASSERT_EQ(regions.size(), 18u);
+    for (const Contour& region : regions) {
+      ExpectClosedClockwise(region);
+    }
+  }
 }
 
 // The nose arcs are cut where their tangent runs along the motion; an outline of lines is not.
