@@ -30,8 +30,9 @@ namespace turnsim {
 
 namespace {
 
-// Edges whose both ends lie this close to the axis (or below it) are not part of the profile.
-constexpr double kOnAxis = 0.0001;
+// Edges whose both ends lie this close to the axis (or below it) run along it: within the half
+// hundredth by which the hundredths rule puts a point on the axis.
+constexpr double kOnAxis = 0.005;
 
 // Ways out of a vertex are compared by the direction to their point this far along them (or
 // halfway, on a shorter piece), not by their tangents at the vertex: crossings closer than the
