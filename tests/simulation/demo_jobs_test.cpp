@@ -1,4 +1,4 @@
-// Two demo jobs run to the end and compared, element by element, with the profile worked out
+// Three demo jobs run to the end and compared, element by element, with the profile worked out
 // by hand from their geometry (samples/README.md, "Expected results"): the pass X minus the nose
 // radius, the tool's 60-degree flanks tangent to its nose, and nose-radius arcs where passes end.
 #include <gtest/gtest.h>
@@ -140,6 +140,33 @@ TEST(DemoJobs, GroovesOfTheNeutralTool) {
   const Contour profile = RunJob("groove", "groove.~~", 3.0f);
   ExpectProfile(profile, expected);
   EXPECT_NEAR(ProfileArea(profile), 1178.848346, 0.005);
+}
+
+TEST(DemoJobs, ArborBetweenCentres) {
+  // One pass to D32 up to the collar at Z -120 with the 0.8 nose leaving its arc in the corner,
+  // a 15 degree lead-in from Z -7.4641 to the chamfer at (14.366, -1.366), the chamfer to (13, 0).
+  const float lead = 1.6339746f / std::tan(static_cast<float>(M_PI) / 12); // 6.0980762
+  const std::vector<Expected> expected = {
+      {L, {0, -150}, {17, -150}, {}, 0},
+      {A, {17, -150}, {18, -149}, {17, -149}, 1},
+      {L, {18, -149}, {18, -120}, {}, 0},
+      {L, {18, -120}, {16.8f, -120}, {}, 0},
+      {A, {16.8f, -120}, {16, -119.2f}, {16.8f, -119.2f}, -0.8f},
+      {L, {16, -119.2f}, {16, -1.3660254f - lead}, {}, 0},
+      {L, {16, -1.3660254f - lead}, {14.3660254f, -1.3660254f}, {}, 0},
+      {L, {14.3660254f, -1.3660254f}, {13, 0}, {}, 0},
+      {L, {13, 0}, {0, 0}, {}, 0},
+  };
+  // The collar 17 + pi/4 and 18 x 29, the corner 13.44 - 0.16 pi, D32 over 111.7359, the cone
+  // and the chamfer as trapezoids.
+  const double area = 17 + M_PI / 4 + 18 * 29 + 13.44 - 0.16 * M_PI + 16 * (119.2 - 7.4641016) +
+                      (16 + 14.3660254) / 2 * 6.0980762 + (14.3660254 + 13) / 2 * 1.3660254;
+  for (const float step : {3.0f, 0.0f}) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const Contour profile = RunJob("centres", "centres.~~", step);
+    ExpectProfile(profile, expected);
+    EXPECT_NEAR(ProfileArea(profile), area, 0.005);
+  }
 }
 
 } // namespace
