@@ -319,6 +319,12 @@ void GRAF::ConvertPath() {
     result_.push_back(element);
   }
   DropNeedles(result_);
+  // The profile begins where the closing run along the axis ends and ends where it begins, also
+  // when a piece shorter than a hundredth next to the axis was dropped.
+  if (closingLength > 0 && !result_.empty()) {
+    result_.front().start = path_[(first + n - 1) % n].end;
+    result_.back().end = path_[(first + n - closingLength) % n].start;
+  }
   // Neighbouring edges meet at one vertex, though their own ends may lie up to a hundredth
   // apart (crossings merged under the hundredths rule): each element starts exactly where the
   // one before it ends.
