@@ -319,11 +319,23 @@ void GRAF::ConvertPath() {
     result_.push_back(element);
   }
   DropNeedles(result_);
-  // The profile begins where the closing run along the axis ends and ends where it begins, also
-  // when a piece shorter than a hundredth next to the axis was dropped.
+  // The profile begins and ends on the axis: where a piece shorter than a hundredth next to the
+  // closing run was dropped, a step joins the axis again.
   if (closingLength > 0 && !result_.empty()) {
-    result_.front().start = path_[(first + n - 1) % n].end;
-    result_.back().end = path_[(first + n - closingLength) % n].start;
+    const XZPoint begin = path_[(first + n - 1) % n].end;
+    const XZPoint end = path_[(first + n - closingLength) % n].start;
+    if (ToHundredths(result_.front().start.X) > 0) {
+      Otr step;
+      step.start = begin;
+      step.end = result_.front().start;
+      result_.insert(result_.begin(), step);
+    }
+    if (ToHundredths(result_.back().end.X) > 0) {
+      Otr step;
+      step.start = result_.back().end;
+      step.end = end;
+      result_.push_back(step);
+    }
   }
   // Neighbouring edges meet at one vertex, though their own ends may lie up to a hundredth
   // apart (crossings merged under the hundredths rule): each element starts exactly where the
