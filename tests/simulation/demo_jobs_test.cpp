@@ -1,8 +1,9 @@
-// Three demo jobs run to the end and compared, element by element, with the profile worked out
+// The demo jobs run to the end and compared, element by element, with the profile worked out
 // by hand from their geometry (samples/README.md, "Expected results"): the pass X minus the nose
 // radius, the tool's 60-degree flanks tangent to its nose, and nose-radius arcs where passes end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -166,6 +167,93 @@ TEST(DemoJobs, ArborBetweenCentres) {
     const Contour profile = RunJob("centres", "centres.~~", step);
     ExpectProfile(profile, expected);
     EXPECT_NEAR(ProfileArea(profile), area, 0.005);
+  }
+}
+
+// The distance from p to an expected element: to a line's segment, or to an arc's circle where
+// p lies within the arc's sweep (else to the nearer end).
+double DistanceTo(const Expected& x, XZPoint p) {
+  const double ends = std::min(std::hypot(p.X - x.start.X, p.Z - x.start.Z),
+                               std::hypot(p.X - x.end.X, p.Z - x.end.Z));
+  if (x.type == kArc) {
+    const double a0 = std::atan2(x.start.X - x.centre.X, x.start.Z - x.centre.Z);
+    const double a1 = std::atan2(x.end.X - x.centre.X, x.end.Z - x.centre.Z);
+    const double a = std::atan2(p.X - x.centre.X, p.Z - x.centre.Z);
+    const auto turn = [&x](double from, double to) {
+      double t = x.radius > 0 ? from - to : to - from;
+      while (t < 0) t += 2 * M_PI;
+      while (t >= 2 * M_PI) t -= 2 * M_PI;
+      return t;
+    };
+    if (turn(a0, a) <= turn(a0, a1)) {
+      const double d = std::hypot(p.X - x.centre.X, p.Z - x.centre.Z);
+      return std::min(ends, std::fabs(d - std::fabs(x.radius)));
+    }
+    return ends;
+  }
+  const double dz = x.end.Z - x.start.Z, dx = x.end.X - x.start.X;
+  const double t = std::clamp(((p.Z - x.start.Z) * dz + (p.X - x.start.X) * dx) / (dz * dz + dx * dx),
+                              0.0, 1.0);
+  return std::hypot(x.start.Z + t * dz - p.Z, x.start.X + t * dx - p.X);
+}
+
+// The finishing job's circular motions leave the nose's path as a chain of short arcs within a
+// micron of the fillet, so its profile is compared as a shape: every point of the result lies on
+// the hand-worked profile, and every corner of the hand-worked profile on the result.
+TEST(DemoJobs, FinishedBushFollowsItsDrawingAndItsRoughedCorners) {
+  // The R3 fillet about (28, -37) meets the roughed shoulder Z -39.7 and D50.6 at 1.30767 from
+  // its centre's Z and X; the R2 fillet about (22, -18) crosses the roughed R0.8 corner about
+  // (21.1, -18.9) at (20.9107, -19.6773) and (20.3227, -19.0893).
+  const std::vector<Expected> expected = {
+      {L, {0, -80}, {30, -80}, {}, 0},
+      {L, {30, -80}, {30, -60}, {}, 0},
+      {L, {30, -60}, {30, -40}, {}, 0},
+      {L, {30, -40}, {28, -40}, {}, 0},
+      {A, {28, -40}, {26.69233f, -39.7f}, {28, -37}, -3},
+      {L, {26.69233f, -39.7f}, {26.1f, -39.7f}, {}, 0},
+      {A, {26.1f, -39.7f}, {25.3f, -38.9f}, {26.1f, -38.9f}, -0.8f},
+      {L, {25.3f, -38.9f}, {25.3f, -38.30767f}, {}, 0},
+      {A, {25.3f, -38.30767f}, {25, -37}, {28, -37}, -3},
+      {L, {25, -37}, {25, -20}, {}, 0},
+      {L, {25, -20}, {22, -20}, {}, 0},
+      {A, {22, -20}, {20.9107f, -19.6773f}, {22, -18}, -2},
+      {A, {20.9107f, -19.6773f}, {20.3227f, -19.0893f}, {21.1f, -18.9f}, -0.8f},
+      {A, {20.3227f, -19.0893f}, {20, -18}, {22, -18}, -2},
+      {L, {20, -18}, {20, -1.3f}, {}, 0},
+      {L, {20, -1.3f}, {19, -0.3f}, {}, 0},
+      {L, {19, -0.3f}, {14.5f, -0.3f}, {}, 0},
+      {L, {14.5f, -0.3f}, {14, -0.8f}, {}, 0},
+      {L, {14, -0.8f}, {14, -14.6f}, {}, 0},
+      {A, {14, -14.6f}, {13.6f, -15}, {13.6f, -14.6f}, -0.4f},
+      {L, {13.6f, -15}, {12, -15}, {}, 0},
+      {L, {12, -15}, {12, -30}, {}, 0},
+      {L, {12, -30}, {0, -37.2103f}, {}, 0},
+  };
+  constexpr double kOnShape = 0.005;
+  for (const float step : {3.0f, 0.0f}) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const Contour profile = RunJob("finish", "finish.~~", step);
+    for (const Otr& e : profile) {
+      double nearest = 1e9;
+      for (const Expected& x : expected) {
+        nearest = std::min(nearest, DistanceTo(x, e.end));
+      }
+      EXPECT_LT(nearest, kOnShape) << "result point (" << e.end.X << ", " << e.end.Z << ")";
+    }
+    for (const Expected& x : expected) {
+      // Where a fillet runs tangentially into a face there is no corner to meet: the chain of
+      // short arcs reaches the face a little way along it.
+      const bool tangent = (x.end.X == 28 && x.end.Z == -40) || (x.end.X == 25 && x.end.Z == -37) ||
+                           (x.end.X == 22 && x.end.Z == -20) || (x.end.X == 20 && x.end.Z == -18);
+      if (tangent) {
+        continue;
+      }
+      double nearest = 1e9;
+      for (const Otr& e : profile) {
+        nearest = std::min(nearest, static_cast<double>(std::hypot(e.end.X - x.end.X, e.end.Z - x.end.Z)));
+      }
+      EXPECT_LT(nearest, kOnShape) << "drawing corner (" << x.end.X << ", " << x.end.Z << ")";
+    }
   }
 }
 
