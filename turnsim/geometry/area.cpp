@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "turnsim/geometry/primitives.h"
 
@@ -56,6 +57,21 @@ double SignedArea(const Contour& contour) {
     sum += ElementIntegral(e);
   }
   return sum;
+}
+
+Contour ClockwiseContour(const Contour& contour) {
+  if (SignedArea(contour) >= 0) {
+    return contour;
+  }
+  Contour turned;
+  turned.reserve(contour.size());
+  for (auto it = contour.rbegin(); it != contour.rend(); ++it) {
+    Otr e = *it;
+    std::swap(e.start, e.end);
+    e.radius = -e.radius;
+    turned.push_back(e);
+  }
+  return turned;
 }
 
 double ProfileArea(const Contour& profile) { return std::fabs(SignedArea(profile)); }

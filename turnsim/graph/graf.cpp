@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "turnsim/geometry/primitives.h"
+#include "turnsim/geometry/area.h"
 #include "turnsim/graph/edge_measure.h"
 
 namespace turnsim {
@@ -71,21 +72,11 @@ GRAF::GRAF(const Contour& workpiece, const Contour& swept)
   }
   // The region must run clockwise like the profile, so that its pieces, reversed, have outside
   // the region on their right. A region built the other way round is turned.
-  double sweptArea = 0;
-  for (const Otr& e : swept_) {
-    sweptArea += ElementMeasure(e);
-  }
-  if (sweptArea < 0) {
-    Contour turned;
-    turned.reserve(swept_.size());
-    for (auto it = swept_.rbegin(); it != swept_.rend(); ++it) {
-      Otr e = *it;
-      std::swap(e.start, e.end);
-      e.radius = -e.radius;
-      turned.push_back(e);
-    }
-    swept_ = std::move(turned);
-  }
+  swept_ = ClockwiseContour(swept_);
+}
+
+void GRAF::BuildPolygons() {
+  // Only a graph that is searched needs them; most motions cross nothing and never get here.
   sweptPolygon_ = ChordPolygon(swept_);
   Contour closed = workpiece_;
   if (!closed.empty()) {

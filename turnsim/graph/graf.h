@@ -77,6 +77,7 @@ private:
   void BuildWays();
 
   // Search (graf_path_finder.cpp).
+  void BuildPolygons();
   std::int32_t StartEdge() const;
   bool InsideSwept(const GrafEdge& edge) const;
   // +1 when the middle of the edge lies inside the polygon, -1 outside, 0 on its boundary.

@@ -185,6 +185,7 @@ void GRAF::PathFinder() {
   if (edges_.empty()) {
     return;
   }
+  BuildPolygons();
   std::vector<std::vector<std::int32_t>> outgoing(vertices_.size());
   for (const GrafEdge& e : edges_) {
     outgoing[static_cast<std::size_t>(e.startVertex)].push_back(e.number);

@@ -18,75 +18,62 @@ constexpr int kWorkpieceSelector = 1;
 // A corner of the other contour this close to an element lies on it.
 constexpr double kOnElement = 0.005;
 
+// Where p lies against the element: its distance across from the element's line or circle,
+// and whether it lies alongside the element (between a line's ends, within an arc's sweep;
+// `besideEnd` lets an arc take a point at its very end).
+struct Alongside {
+  double across = 0;
+  bool inside = false;
+  bool besideEnd = false;
+};
+
+Alongside Against(const Otr& e, XZPoint p) {
+  Alongside a;
+  if (e.IsArc() && e.radius != 0.0f) {
+    const double r = std::hypot(static_cast<double>(e.start.X) - e.centre.X,
+                                static_cast<double>(e.start.Z) - e.centre.Z);
+    const double d = std::hypot(static_cast<double>(p.X) - e.centre.X,
+                                static_cast<double>(p.Z) - e.centre.Z);
+    const double toP = ArcSweepRadians(e.start, p, e.centre, e.radius);
+    const double whole = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+    a.across = std::fabs(d - r);
+    a.inside = toP < whole;
+    a.besideEnd = toP <= whole;
+    return a;
+  }
+  const double dz = static_cast<double>(e.end.Z) - e.start.Z;
+  const double dx = static_cast<double>(e.end.X) - e.start.X;
+  const double length2 = dz * dz + dx * dx;
+  if (length2 <= 0) {
+    return a;
+  }
+  const double t = ((static_cast<double>(p.Z) - e.start.Z) * dz +
+                    (static_cast<double>(p.X) - e.start.X) * dx) /
+                   length2;
+  a.inside = t > 0 && t < 1;
+  a.besideEnd = a.inside;
+  a.across = std::fabs((static_cast<double>(p.Z) - e.start.Z) * dx -
+                       (static_cast<double>(p.X) - e.start.X) * dz) /
+             std::sqrt(length2);
+  return a;
+}
+
 // Whether p lies on the element, away from its ends: within kOnElement of a line between its
 // ends, or of an arc's circle within its sweep.
 bool CornerOnElement(const Otr& e, XZPoint p) {
   if (SamePoint(p, e.start) || SamePoint(p, e.end)) {
     return false;
   }
-  if (e.IsArc() && e.radius != 0.0f) {
-    const double r = std::hypot(static_cast<double>(e.start.X) - e.centre.X,
-                                static_cast<double>(e.start.Z) - e.centre.Z);
-    const double d = std::hypot(static_cast<double>(p.X) - e.centre.X,
-                                static_cast<double>(p.Z) - e.centre.Z);
-    if (std::fabs(d - r) > kOnElement) {
-      return false;
-    }
-    return ArcSweepRadians(e.start, p, e.centre, e.radius) <
-           ArcSweepRadians(e.start, e.end, e.centre, e.radius);
-  }
-  const double dz = static_cast<double>(e.end.Z) - e.start.Z;
-  const double dx = static_cast<double>(e.end.X) - e.start.X;
-  const double length2 = dz * dz + dx * dx;
-  if (length2 <= 0) {
-    return false;
-  }
-  const double t = ((static_cast<double>(p.Z) - e.start.Z) * dz +
-                    (static_cast<double>(p.X) - e.start.X) * dx) /
-                   length2;
-  if (t <= 0 || t >= 1) {
-    return false;
-  }
-  const double across = std::fabs((static_cast<double>(p.Z) - e.start.Z) * dx -
-                                  (static_cast<double>(p.X) - e.start.X) * dz) /
-                        std::sqrt(length2);
-  return across <= kOnElement;
+  const Alongside a = Against(e, p);
+  return a.inside && a.across <= kOnElement;
 }
 
 // The distance from p to the element: to the nearest point of a line between its ends, or of an
 // arc within its sweep (else to the nearer end).
 double DistanceToElement(const Otr& e, XZPoint p) {
-  const double toStart = std::hypot(static_cast<double>(p.Z) - e.start.Z,
-                                    static_cast<double>(p.X) - e.start.X);
-  const double toEnd =
-      std::hypot(static_cast<double>(p.Z) - e.end.Z, static_cast<double>(p.X) - e.end.X);
-  const double toEnds = std::min(toStart, toEnd);
-  if (e.IsArc() && e.radius != 0.0f) {
-    const double r = std::hypot(static_cast<double>(e.start.X) - e.centre.X,
-                                static_cast<double>(e.start.Z) - e.centre.Z);
-    const double d = std::hypot(static_cast<double>(p.X) - e.centre.X,
-                                static_cast<double>(p.Z) - e.centre.Z);
-    if (ArcSweepRadians(e.start, p, e.centre, e.radius) <=
-        ArcSweepRadians(e.start, e.end, e.centre, e.radius)) {
-      return std::min(std::fabs(d - r), toEnds);
-    }
-    return toEnds;
-  }
-  const double dz = static_cast<double>(e.end.Z) - e.start.Z;
-  const double dx = static_cast<double>(e.end.X) - e.start.X;
-  const double length2 = dz * dz + dx * dx;
-  if (length2 <= 0) {
-    return toStart;
-  }
-  const double t = ((static_cast<double>(p.Z) - e.start.Z) * dz +
-                    (static_cast<double>(p.X) - e.start.X) * dx) /
-                   length2;
-  if (t <= 0 || t >= 1) {
-    return toEnds;
-  }
-  return std::fabs((static_cast<double>(p.Z) - e.start.Z) * dx -
-                   (static_cast<double>(p.X) - e.start.X) * dz) /
-         std::sqrt(length2);
+  const double toEnds = std::min(Distance(p, e.start), Distance(p, e.end));
+  const Alongside a = Against(e, p);
+  return a.besideEnd ? std::min(a.across, toEnds) : toEnds;
 }
 
 // A crossing farther than this from either element is an artefact of comparing angles in

@@ -22,21 +22,6 @@ bool IsMotion(const CldataCommand& command) {
   return command.code == kCommandLine || command.code == kCommandArc;
 }
 
-Contour Clockwise(const Contour& outline) {
-  if (SignedArea(outline) >= 0) {
-    return outline;
-  }
-  Contour turned;
-  turned.reserve(outline.size());
-  for (auto it = outline.rbegin(); it != outline.rend(); ++it) {
-    Otr e = *it;
-    std::swap(e.start, e.end);
-    e.radius = -e.radius;
-    turned.push_back(e);
-  }
-  return turned;
-}
-
 Otr Piece(const Otr& source, XZPoint start, XZPoint end) {
   Otr e;
   e.type = source.type;
@@ -79,7 +64,7 @@ Otr Join(XZPoint a, XZPoint b, const CircularPath* path, XZPoint offset, bool fo
 } // namespace
 
 Contour SplitAtTangents(const Contour& outline, double dz, double dx) {
-  const Contour clockwise = Clockwise(outline);
+  const Contour clockwise = ClockwiseContour(outline);
   const double len = std::hypot(dz, dx);
   Contour split;
   for (const Otr& e : clockwise) {
@@ -131,7 +116,7 @@ Contour RegionAlong(const Contour& outline, XZPoint from, XZPoint to, const Circ
   const double dx = static_cast<double>(to.X) - from.X;
   if (std::hypot(dz, dx) < 1e-6) {
     Contour placed;
-    for (const Otr& e : Clockwise(outline)) {
+    for (const Otr& e : ClockwiseContour(outline)) {
       placed.push_back(PlacedAt(e, from));
     }
     return placed;
