@@ -5,16 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/graph/graph_shapes.h"
 #include "tests/support/recording_messages.h"
+#include "turnsim/geometry/area.h"
 #include "turnsim/graph/graf.h"
 
 namespace turnsim {
 namespace {
 
+using testing::Arc;
 using testing::Bar;
 using testing::ExpectContour;
 using testing::Line;
@@ -176,6 +179,90 @@ TEST(GraphCut, FacingAndPartingPassesToTheCentre) {
   }
 }
 
+// A round-nosed insert sweeps along an arc into a recess; its flat side comes to rest five
+// microns in front of the recess's face (Z -77.197) that it also crosses. The face between the
+// crossing and the recess's corner lies inside the insert's region by less than a hundredth: it
+// still borders what remains, and the cut takes what the insert swept instead of being refused.
+TEST(GraphCut, FlankAFewMicronsPastAFaceCutsAlongTheFace) {
+  const Contour part{
+      Line({0.0f, -120.0f}, {25.0f, -120.0f}, 1),
+      Line({25.0f, -120.0f}, {25.0f, -95.0f}, 1),
+      Line({25.0f, -95.0f}, {25.0f, -86.3240051f}),
+      Line({25.0f, -86.3240051f}, {13.0209999f, -86.3240051f}),
+      Arc({13.0209999f, -86.3240051f}, {12.2217302f, -85.4898224f}, {13.0209999f, -85.5240021f},
+          -0.800000012f),
+      Line({12.2217302f, -85.4898224f}, {12.2574987f, -84.6533508f}),
+      Line({12.2574987f, -84.6533508f}, {12.5763369f, -77.1970291f}),
+      Line({12.5763369f, -77.1970291f}, {10.1692781f, -77.1970291f}),
+      Arc({10.1692781f, -77.1970291f}, {9.4764576f, -75.9970245f}, {10.1692781f, -76.3970261f},
+          -0.800000012f),
+      Line({9.4764576f, -75.9970245f}, {12.8797064f, -70.1024246f}),
+      Line({12.8797064f, -70.1024246f}, {15.1547308f, -16.8988228f}),
+      Arc({15.1547308f, -16.8988228f}, {15.2611799f, -16.5330009f}, {15.9540005f, -16.9330006f},
+          -0.800000012f),
+      Line({15.2611799f, -16.5330009f}, {22.1255398f, -4.64358044f}),
+      Arc({22.1255398f, -4.64358044f}, {23.5111809f, -4.64358044f}, {22.8183594f, -5.04358101f},
+          -0.800000012f),
+      Line({23.5111809f, -4.64358044f}, {25.0f, -7.22229147f}),
+      Line({25.0f, -7.22229147f}, {25.0f, 0.0f}),
+      Line({25.0f, 0.0f}, {0.0f, 0.0f}),
+  };
+  const Contour region{
+      Arc({16.1875877f, -63.7126389f}, {15.4995403f, -64.1126251f}, {16.1923599f, -64.5126266f},
+          0.800000012f),
+      Line({15.4995403f, -64.1126251f}, {8.63518047f, -76.0020447f}),
+      Arc({8.63518047f, -76.0020447f}, {9.32800102f, -77.2020493f}, {9.32800102f, -76.4020462f},
+          0.800000012f),
+      Line({9.32800102f, -77.2020493f}, {23.0567207f, -77.2020493f}),
+      Arc({23.0567207f, -77.2020493f}, {23.0614929f, -77.202034f}, {23.0567207f, -76.4020462f},
+          0.800000012f),
+      Arc({23.0614929f, -77.202034f}, {23.902771f, -77.1970139f}, {23.3804932f, -60.1329842f},
+          17.0717239f),
+      Arc({23.902771f, -77.1970139f}, {24.5908165f, -75.9970245f}, {23.8979969f, -76.3970261f},
+          0.800000012f),
+      Line({24.5908165f, -75.9970245f}, {17.7264576f, -64.107605f}),
+      Arc({17.7264576f, -64.107605f}, {17.0288639f, -63.7076187f}, {17.033638f, -64.5076065f},
+          0.800000012f),
+      Arc({17.0288639f, -63.7076187f}, {16.1875877f, -63.7126389f}, {16.5065861f, -46.6435928f},
+          -17.0717239f),
+  };
+  RecordingMessages messages;
+  const GraphCutResult cut = CutRegion(part, region, false);
+  ASSERT_EQ(cut.reason, GraphCutReason::Cut);
+  EXPECT_FALSE(cut.refused);
+  // A polygon library takes the part from 2123.532 mm2 to 2116.907 mm2.
+  EXPECT_NEAR(SignedArea(cut.path), 2116.907, 0.1);
+  EXPECT_TRUE(messages.texts.empty());
+}
+
+// A facing insert whose nose ends a rounding error below the axis, and parting inserts whose
+// flanks lean past it, their crossings computed in floats: the profile stays in the half-plane
+// and begins and ends on the axis itself, or a closed ring of it would spike there.
+TEST(GraphCut, FacingAndPartingEndExactlyOnTheAxis) {
+  {
+    const GraphCutResult cut = CutWithGraph(Bar(20, 100), Rectangle(-9e-9f, 25, 98, 102), false);
+    ASSERT_EQ(cut.reason, GraphCutReason::Cut);
+    ExpectContour(cut.path,
+                  {Line({0, 0}, {20, 0}), Line({20, 0}, {20, 98}), Line({20, 98}, {0, 98})});
+    EXPECT_EQ(cut.path.back().end.X, 0.0f);
+  }
+  for (int i = 0; i < 200; ++i) {
+    const float z = 0.137f + 0.3711f * static_cast<float>(i);
+    const float lean = 0.05f + 0.0037f * static_cast<float>(i % 17);
+    const Contour insert{Line({-0.5f, z}, {25, z - lean}), Line({25, z - lean}, {25, z + 2}),
+                         Line({25, z + 2}, {-0.5f, z + 2 + lean}),
+                         Line({-0.5f, z + 2 + lean}, {-0.5f, z})};
+    const GraphCutResult cut = CutWithGraph(Bar(20, 100), insert, false);
+    ASSERT_EQ(cut.reason, GraphCutReason::Cut) << "at Z " << z;
+    ASSERT_FALSE(cut.path.empty());
+    EXPECT_EQ(cut.path.front().start.X, 0.0f) << "at Z " << z;
+    EXPECT_EQ(cut.path.back().end.X, 0.0f) << "at Z " << z;
+    for (const Otr& e : cut.path) {
+      EXPECT_GE(std::min(e.start.X, e.end.X), 0.0f) << "at Z " << z;
+    }
+  }
+}
+
 // The profile begins on the axis at Z 10 with a cone face out to (20, 0). The result begins
 // where the closing line along the axis ends, with the cone face, and leaves that line out: a
 // chain from the axis back to the axis, although the outside starts at a lesser Z.
@@ -223,9 +310,9 @@ TEST(GraphCut, RegionRestingOnTheHeldBarKeepsItsShape) {
   RecordingMessages messages;
   const GraphCutResult cut = CutWithGraph(held, diamond, false);
   EXPECT_FALSE(cut.refused);
-  ExpectContour(cut.path, {Line({0, 0}, {20, 0}), Line({20, 0}, {20, 30}, 1),
-                           Line({20, 30}, {20, 50}), Line({20, 50}, {20, 100}),
-                           Line({20, 100}, {0, 100})});
+  ExpectContour(cut.path,
+                {Line({0, 0}, {20, 0}), Line({20, 0}, {20, 30}, 1), Line({20, 30}, {20, 50}),
+                 Line({20, 50}, {20, 100}), Line({20, 100}, {0, 100})});
   EXPECT_TRUE(messages.texts.empty());
 }
 

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <utility>
 
-#include "turnsim/geometry/primitives.h"
 #include "turnsim/geometry/area.h"
+#include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/edge_measure.h"
 
 namespace turnsim {
@@ -17,8 +17,10 @@ namespace {
 // Chords of an arc stay this close to it in the polygons of the two contours.
 constexpr double kChordSagitta = 0.0005;
 
-// A point this close to a polygon's side lies on neither side of it.
-constexpr double kNearBoundary = 0.003;
+// A point this close to a polygon's side lies on neither side of it: a hundredth, within which
+// the kernel takes points for the same point, so that an edge running along the other contour's
+// side a few microns inside it still borders what remains.
+constexpr double kNearBoundary = 0.01;
 
 // The point of an element (in its direction) at the fraction t of its length.
 XZPoint PointAlong(std::int32_t type, XZPoint start, XZPoint end, XZPoint centre, float radius,
@@ -48,8 +50,8 @@ std::vector<XZPoint> ChordPolygon(const Contour& contour) {
       pieces = std::clamp(static_cast<std::int32_t>(std::ceil(phi / step)), 1, 256);
     }
     for (std::int32_t i = 0; i < pieces; ++i) {
-      polygon.push_back(PointAlong(e.type, e.start, e.end, e.centre, e.radius,
-                                   static_cast<double>(i) / pieces));
+      polygon.push_back(
+          PointAlong(e.type, e.start, e.end, e.centre, e.radius, static_cast<double>(i) / pieces));
     }
   }
   return polygon;
@@ -107,10 +109,11 @@ std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const GrafEdge& e
     const double dz = static_cast<double>(b.Z) - a.Z;
     const double dx = static_cast<double>(b.X) - a.X;
     const double length2 = dz * dz + dx * dx;
-    double t = length2 > 0 ? ((static_cast<double>(p.Z) - a.Z) * dz +
-                              (static_cast<double>(p.X) - a.X) * dx) /
-                                 length2
-                           : 0.0;
+    double t =
+        length2 > 0
+            ? ((static_cast<double>(p.Z) - a.Z) * dz + (static_cast<double>(p.X) - a.X) * dx) /
+                  length2
+            : 0.0;
     t = std::clamp(t, 0.0, 1.0);
     nearest = std::min(nearest, std::hypot(a.Z + t * dz - p.Z, a.X + t * dx - p.X));
   }
@@ -120,7 +123,9 @@ std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const GrafEdge& e
   return inside ? 1 : -1;
 }
 
-bool GRAF::InsideSwept(const GrafEdge& edge) const { return SideOf(sweptPolygon_, edge) > 0; }
+bool GRAF::InsideSwept(const GrafEdge& edge) const {
+  return SideOf(sweptPolygon_, edge) > 0;
+}
 
 const Contour& GRAF::GetResult(bool rapid) {
   if (status_ != GrafStatus::NotRun) {

@@ -138,8 +138,8 @@ bool MoreToTheRight(const Direction& in, const Direction& a, const Direction& b)
 constexpr float kShortestElement = 0.01f;
 
 // Removes what encloses nothing: elements shorter than a hundredth, and needles, pairs of
-// elements of which the second runs back to where the first began. A face that a region touches from outside, at
-// a corner a little off the profile, is walked out to the corner and back.
+// elements of which the second runs back to where the first began. A face that a region touches
+// from outside, at a corner a little off the profile, is walked out to the corner and back.
 void DropNeedles(Contour& profile) {
   bool changed = true;
   while (changed && !profile.empty()) {
@@ -147,7 +147,8 @@ void DropNeedles(Contour& profile) {
     Contour kept;
     kept.reserve(profile.size());
     for (const Otr& e : profile) {
-      if (profile.size() > 1 && (SamePoint(e.start, e.end) || Distance(e.start, e.end) < kShortestElement)) {
+      if (profile.size() > 1 &&
+          (SamePoint(e.start, e.end) || Distance(e.start, e.end) < kShortestElement)) {
         changed = true;
         continue;
       }
@@ -343,6 +344,20 @@ void GRAF::ConvertPath() {
   // one before it ends.
   for (std::size_t i = 1; i < result_.size(); ++i) {
     result_[i].start = result_[i - 1].end;
+  }
+  // A crossing with a region edge that runs below the axis is computed a rounding error off it:
+  // the profile never leaves the half-plane, and its ends lie on the axis itself.
+  for (Otr& e : result_) {
+    e.start.X = std::max(e.start.X, 0.0f);
+    e.end.X = std::max(e.end.X, 0.0f);
+  }
+  if (closingLength > 0 && !result_.empty()) {
+    if (result_.front().start.X < kOnAxis) {
+      result_.front().start.X = 0;
+    }
+    if (result_.back().end.X < kOnAxis) {
+      result_.back().end.X = 0;
+    }
   }
 }
 
