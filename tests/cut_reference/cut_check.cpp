@@ -56,7 +56,8 @@ void Emit(const std::string& line) {
 }
 
 std::string Clean(std::string text) {
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
   return text;
 }
 
@@ -194,9 +195,8 @@ private:
     if (found == inserts_.end()) {
       Poly insert = ClosedContourPolygon(BuildInsertContour(tool));
       if (!IsConvex(insert)) {
-        Report("reference-precondition", call, 0, 0, "the insert of tool " +
-                                                         std::to_string(tool.number) +
-                                                         " is not convex");
+        Report("reference-precondition", call, 0, 0,
+               "the insert of tool " + std::to_string(tool.number) + " is not convex");
       }
       found = inserts_.emplace(tool.number, std::move(insert)).first;
     }
@@ -350,11 +350,39 @@ private:
     if (holesIdeal > 0) {
       result_.comparable = false;
     }
+    // Where the part between the region and the outside (a skin, a web to a piece that falls
+    // off) is thinner than a hundredth, the hundredths rule cannot tell whether the region breaks
+    // through: the part minus the region grown or shrunk by kBand is then as right as the part
+    // minus the region itself. Only such a change of shape counts (the alternative differs from
+    // the exact piece by more than its band of kBand·P); its boundary lies kBand from the exact
+    // one, which adds kBand·P to the bound.
+    const auto within = [&](double d, const MultiPoly& region, Poly& expected) {
+      if (d <= bound) {
+        return d;
+      }
+      const Poly exact = expected;
+      for (const double by : {kBand, -kBand}) {
+        int holes = 0;
+        Poly alternative = RemainingPiece(before, Offset(region, by), held, holes);
+        if (SymmetricDifferenceArea(alternative, exact) <= 2 * kBand * cut + bound) {
+          continue;
+        }
+        const double da = SymmetricDifferenceArea(after, alternative) - kBand * cut;
+        if (da < d) {
+          d = std::max(da, 0.0);
+          expected = std::move(alternative);
+        }
+      }
+      return d;
+    };
+    Poly expectedIdeal = byIdeal;
+    Poly expectedOwn = byOwn;
     // A self-intersecting region of the simulator has no defined difference; (b) still holds.
-    const double dIdeal = SymmetricDifferenceArea(after, byIdeal);
-    const double dOwn = !ownValid ? 0.0 : touchesOwn == touchesIdeal && !touchesOwn
-                                              ? dIdeal
-                                              : SymmetricDifferenceArea(after, byOwn);
+    const double dIdeal = within(SymmetricDifferenceArea(after, byIdeal), ideal, expectedIdeal);
+    const double dOwn = !ownValid ? 0.0
+                        : touchesOwn == touchesIdeal && !touchesOwn
+                            ? dIdeal
+                            : within(SymmetricDifferenceArea(after, byOwn), own, expectedOwn);
     report_.worstOwn = std::max(report_.worstOwn, dOwn);
     report_.worstIdeal = std::max(report_.worstIdeal, dIdeal);
     report_.worstOwnRatio = std::max(report_.worstOwnRatio, dOwn / bound);
@@ -378,9 +406,9 @@ private:
                  LargestDifference(after, expected));
     };
     if (ownValid) {
-      mismatch("own", dOwn, byOwn);
+      mismatch("own", dOwn, expectedOwn);
     }
-    mismatch("ideal", dIdeal, byIdeal);
+    mismatch("ideal", dIdeal, expectedIdeal);
   }
 
   const GeneratedJob& job_;
@@ -514,8 +542,7 @@ JobReport CheckJobIsolated(const GeneratedJob& job, double seconds) {
   }
   close(fds[1]);
   std::string text;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   bool timedOut = false;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -555,10 +582,10 @@ JobReport CheckJobIsolated(const GeneratedJob& job, double seconds) {
                       : "the reference did not finish in ") +
              std::to_string(seconds) + " s"});
   } else if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) {
-    report.faults.push_back(
-        {"crash", job.animationStep, 0, 0, 0,
-         WIFSIGNALED(status) ? std::string("signal ") + strsignal(WTERMSIG(status))
-                             : "exit status " + std::to_string(WEXITSTATUS(status))});
+    report.faults.push_back({"crash", job.animationStep, 0, 0, 0,
+                             WIFSIGNALED(status)
+                                 ? std::string("signal ") + strsignal(WTERMSIG(status))
+                                 : "exit status " + std::to_string(WEXITSTATUS(status))});
   }
   return report;
 }

@@ -29,6 +29,11 @@
 //   for them the bound is
 //       bound = 0.01·P + 0.001·(A + P) + 0.001   [mm²]
 //   A motion that cuts nothing (rapid, refusal) has P = 0: bound 0.001·A + 0.001.
+//   Where the part between the region and the outside is thinner than a hundredth (a skin over
+//   a tool inside the bar, a web that holds a piece which would otherwise fall off), the same
+//   rule cannot tell whether the region breaks through. There the profile may instead match the
+//   part minus the region grown or shrunk by kBand, within the bound plus kBand·P; this counts
+//   only where that changes the shape (by more than 2·kBand·P + bound).
 //   The same bound limits the growth of the part in one motion, and 0.001·A + 0.001 limits the
 //   difference between the reported area and the area of the listed profile. Over a whole job,
 //   the profile cut in steps and the one cut with motions whole may differ by the sum of the

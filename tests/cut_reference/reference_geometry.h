@@ -5,11 +5,11 @@
 #pragma once
 
 #include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
-#include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/linestring.hpp>
 #include <boost/geometry/geometries/multi_linestring.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
 
 #include <string>
 #include <vector>
@@ -72,6 +72,9 @@ MultiPoly UnionAll(std::vector<MultiPoly> parts);
 // off). Holes cannot be shown by a profile; their count is returned in `holes` and the piece is
 // returned with them filled.
 Poly RemainingPiece(const Poly& part, const MultiPoly& removed, Pt held, int& holes);
+
+// The region grown (by > 0) or shrunk (by < 0) by |by| mm on every side, corners rounded.
+MultiPoly Offset(const MultiPoly& region, double by);
 
 double SymmetricDifferenceArea(const Poly& a, const Poly& b);
 

@@ -9,6 +9,8 @@
 namespace turnsim::reference {
 namespace {
 
+constexpr double kBandForTest = 0.01;
+
 constexpr double kPi = std::numbers::pi;
 
 Otr Line(float x1, float z1, float x2, float z2) {
@@ -36,7 +38,8 @@ TEST(ReferenceGeometry, ProfilesCloseAlongTheAxisAndArcsTurnByTheirSign) {
   const ProfileCase cases[] = {
       {"bar", {Line(0, -50, 10, -50), Line(10, -50, 10, 0), Line(10, 0, 0, 0)}, 500},
       // A clockwise quarter circle from the top down to the axis.
-      {"dome", {Line(0, -50, 10, -50), Line(10, -50, 10, 0), Arc(10, 0, 0, 10, 0, 0, 10)},
+      {"dome",
+       {Line(0, -50, 10, -50), Line(10, -50, 10, 0), Arc(10, 0, 0, 10, 0, 0, 10)},
        500 + kPi * 100 / 4},
       // A counter-clockwise half circle dipping into the bar.
       {"groove",
@@ -82,13 +85,15 @@ TEST(ReferenceGeometry, IdealSweepOfADiscAlongLinesAndArcs) {
   };
   for (const Case& c : cases) {
     const MultiPoly swept = IdealSweep(insert, c.from, c.to, c.radius != 0, c.centre, c.radius);
-    EXPECT_NEAR(bg::area(swept), 2 * c.pathLength + discArea, 4 * kChordError * (c.pathLength + 2 * kPi))
+    EXPECT_NEAR(bg::area(swept), 2 * c.pathLength + discArea,
+                4 * kChordError * (c.pathLength + 2 * kPi))
         << c.name;
   }
 }
 
 TEST(ReferenceGeometry, TheHeldEndKeepsItsPieceAndHolesAreFilled) {
-  const Poly bar = PolygonOf(ProfilePoints({Line(0, -50, 10, -50), Line(10, -50, 10, 0), Line(10, 0, 0, 0)}));
+  const Poly bar =
+      PolygonOf(ProfilePoints({Line(0, -50, 10, -50), Line(10, -50, 10, 0), Line(10, 0, 0, 0)}));
   int holes = -1;
   // Parting at Z -20: the right piece falls away.
   const MultiPoly parting = {PolygonOf({{-21, -1}, {-21, 11}, {-19, 11}, {-19, -1}})};
@@ -99,6 +104,25 @@ TEST(ReferenceGeometry, TheHeldEndKeepsItsPieceAndHolesAreFilled) {
   const MultiPoly pocket = {PolygonOf({{-30, 2}, {-30, 4}, {-28, 4}, {-28, 2}})};
   const Poly filled = RemainingPiece(bar, pocket, Pt(-50, 0), holes);
   EXPECT_NEAR(bg::area(filled), 500, 1e-9);
+  EXPECT_EQ(holes, 1);
+}
+
+// A pocket under a skin of 4 microns stays a hole when cut exactly, and opens when the region
+// is grown by a hundredth; shrunk, it keeps the skin. A pocket 0.1 deep is a hole either way.
+TEST(ReferenceGeometry, GrowingARegionByAHundredthBreaksOnlyAThinnerSkin) {
+  const Poly bar =
+      PolygonOf(ProfilePoints({Line(0, -50, 10, -50), Line(10, -50, 10, 0), Line(10, 0, 0, 0)}));
+  int holes = -1;
+  const MultiPoly underSkin = {PolygonOf({{-30, 2}, {-30, 9.996}, {-28, 9.996}, {-28, 2}})};
+  EXPECT_NEAR(bg::area(RemainingPiece(bar, underSkin, Pt(-50, 0), holes)), 500, 1e-9);
+  EXPECT_NEAR(bg::area(RemainingPiece(bar, Offset(underSkin, kBandForTest), Pt(-50, 0), holes)),
+              500 - 2.02 * 8.01, 0.01);
+  EXPECT_EQ(holes, 0);
+  EXPECT_NEAR(bg::area(RemainingPiece(bar, Offset(underSkin, -kBandForTest), Pt(-50, 0), holes)),
+              500, 1e-9);
+  const MultiPoly deep = {PolygonOf({{-30, 2}, {-30, 9.9}, {-28, 9.9}, {-28, 2}})};
+  EXPECT_NEAR(bg::area(RemainingPiece(bar, Offset(deep, kBandForTest), Pt(-50, 0), holes)), 500,
+              1e-9);
   EXPECT_EQ(holes, 1);
 }
 
