@@ -13,6 +13,7 @@
 #include "tests/support/recording_messages.h"
 #include "turnsim/geometry/area.h"
 #include "turnsim/graph/graf.h"
+#include "turnsim/graph/profile_check.h"
 
 namespace turnsim {
 namespace {
@@ -233,6 +234,23 @@ TEST(GraphCut, FlankAFewMicronsPastAFaceCutsAlongTheFace) {
   // A polygon library takes the part from 2123.532 mm2 to 2116.907 mm2.
   EXPECT_NEAR(SignedArea(cut.path), 2116.907, 0.1);
   EXPECT_TRUE(messages.texts.empty());
+}
+
+// An insert inside the bar whose corner touches the right face at one point, exactly and a
+// micron beyond it: the graph joins the corner to the face, and the loop it keeps would leave
+// the part as two pieces joined at a point (a pinch). The cut takes a placement a micron or two
+// away that gives a profile without one: the part stays whole, or the insert breaks through.
+TEST(GraphCut, InsertTouchingTheFaceFromInsideLeavesNoPinch) {
+  for (const float z : {100.0f, 100.001f}) {
+    SCOPED_TRACE(z);
+    const Contour diamond{Line({10, z - 4}, {12, z - 2}), Line({12, z - 2}, {10, z}),
+                          Line({10, z}, {8, z - 2}), Line({8, z - 2}, {10, z - 4})};
+    RecordingMessages messages;
+    const GraphCutResult cut = CutRegion(Bar(20, 100), diamond, false);
+    EXPECT_TRUE(IsSimpleProfile(cut.path, Pinches::Count));
+    const double area = SignedArea(cut.path);
+    EXPECT_TRUE(std::fabs(area - 2000) < 0.01 || std::fabs(area - 1992) < 0.05) << area;
+  }
 }
 
 // A facing insert whose nose ends a rounding error below the axis, and parting inserts whose

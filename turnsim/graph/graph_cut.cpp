@@ -2,10 +2,11 @@
 #include "turnsim/graph/graph_cut.h"
 
 #include <array>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <cmath>
 
 #include "turnsim/geometry/area.h"
 #include "turnsim/geometry/finishing.h"
@@ -62,10 +63,8 @@ namespace {
 
 // Offsets (X, Z) in mm by which a region is moved when its cut gave no sound profile: well under
 // the half hundredth within which the kernel takes points for the same point.
-constexpr std::array<XZPoint, 4> kNudges{{{0, 0, 0},
-                                          {0.0013f, 0.0007f, 0},
-                                          {-0.0009f, 0.0016f, 0},
-                                          {0.0017f, -0.0012f, 0}}};
+constexpr std::array<XZPoint, 4> kNudges{
+    {{0, 0, 0}, {0.0013f, 0.0007f, 0}, {-0.0009f, 0.0016f, 0}, {0.0017f, -0.0012f, 0}}};
 
 // Keeps what a try showed, to be shown only when it is the try that counts.
 class HeldMessages : public Messages {
@@ -102,6 +101,11 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
   const double before = SignedArea(workpiece);
   // A cut may add no more than rounding explains.
   const double allowed = before + 1e-3 + 1e-6 * std::fabs(before);
+  // A try that pinches the part (two pieces joined at a point) is kept only when no other try
+  // gives a profile without one; a part that already touches itself is only kept from crossing.
+  const bool countPinches = IsSimpleProfile(workpiece, Pinches::Count);
+  std::optional<GraphCutResult> pinched;
+  HeldMessages pinchedMessages;
   GraphCutResult last;
   HeldMessages lastMessages;
   for (const XZPoint nudge : kNudges) {
@@ -123,11 +127,23 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
     }
     Contour finished = FinishCutProfile(cut.path);
     if (!finished.empty() && SignedArea(finished) <= allowed && IsSimpleProfile(finished)) {
-      held.Replay();
+      const bool pinches = countPinches && !IsSimpleProfile(finished, Pinches::Count);
       cut.path = std::move(finished);
-      return cut;
+      if (!pinches) {
+        held.Replay();
+        return cut;
+      }
+      if (!pinched) {
+        pinched = std::move(cut);
+        pinchedMessages = held;
+      }
+      continue;
     }
     last = std::move(cut);
+  }
+  if (pinched) {
+    pinchedMessages.Replay();
+    return *std::move(pinched);
   }
   // No try gave a sound profile: what the last one showed is shown.
   lastMessages.Replay();

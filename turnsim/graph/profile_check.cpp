@@ -1,5 +1,6 @@
 // Whether a profile crosses itself: its elements as chains of segments, every pair of segments
-// of elements that are not neighbours tested for a proper crossing.
+// of elements that are not neighbours tested for a proper crossing and, where asked, for a
+// touch (a pinch).
 #include "turnsim/graph/profile_check.h"
 
 #include <algorithm>
@@ -32,8 +33,8 @@ void AddElement(std::vector<Segment>& segments, const Otr& e, std::size_t index)
                               static_cast<double>(e.start.Z) - e.centre.Z);
   const double sweep = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
   const double step = r > kSagitta ? 2.0 * std::acos(1.0 - kSagitta / r) : sweep;
-  const int n = std::clamp(static_cast<int>(std::ceil(sweep / std::max(step, 1e-9))), 1,
-                           kMostChordsPerArc);
+  const int n =
+      std::clamp(static_cast<int>(std::ceil(sweep / std::max(step, 1e-9))), 1, kMostChordsPerArc);
   const double a0 = std::atan2(static_cast<double>(e.start.X) - e.centre.X,
                                static_cast<double>(e.start.Z) - e.centre.Z);
   double z = e.start.Z;
@@ -69,9 +70,19 @@ bool Crossing(const Segment& a, const Segment& c, double& t, double& u) {
   return true;
 }
 
+// Whether the point (z, x) lies within a touch of the segment.
+bool Near(double z, double x, const Segment& s) {
+  const double dz = s.z1 - s.z0;
+  const double dx = s.x1 - s.x0;
+  const double length2 = dz * dz + dx * dx;
+  const double t =
+      length2 > 0 ? std::clamp(((z - s.z0) * dz + (x - s.x0) * dx) / length2, 0.0, 1.0) : 0.0;
+  return std::hypot(s.z0 + t * dz - z, s.x0 + t * dx - x) < kTouch;
+}
+
 } // namespace
 
-bool IsSimpleProfile(const Contour& profile) {
+bool IsSimpleProfile(const Contour& profile, Pinches pinch) {
   if (profile.size() < 3) {
     return true;
   }
@@ -103,6 +114,10 @@ bool IsSimpleProfile(const Contour& profile) {
       if (std::min(a.x0, a.x1) > std::max(c.x0, c.x1) + kTouch ||
           std::min(c.x0, c.x1) > std::max(a.x0, a.x1) + kTouch) {
         continue;
+      }
+      if (pinch == Pinches::Count && (Near(a.z0, a.x0, c) || Near(a.z1, a.x1, c) ||
+                                      Near(c.z0, c.x0, a) || Near(c.z1, c.x1, a))) {
+        return false;
       }
       double t = 0;
       double u = 0;

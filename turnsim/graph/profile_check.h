@@ -5,9 +5,15 @@
 
 namespace turnsim {
 
+enum class Pinches {
+  Allow, // elements that only touch (at a shared end, or within a micron) do not count
+  Count, // elements that are not neighbours may not come within a micron of each other
+};
+
 // Whether the profile, closed by a line from its end back to its start, runs round without
-// crossing itself. Arcs are followed by chords within half a micron; elements that only touch
-// (at a shared end, or within a micron) do not count as crossing.
-bool IsSimpleProfile(const Contour& profile);
+// crossing itself. Arcs are followed by chords within half a micron. A profile that touches
+// itself (a pinch, where a cut from inside the bar meets the outside at one point) encloses two
+// pieces joined at a point: no polygon, though it does not cross itself.
+bool IsSimpleProfile(const Contour& profile, Pinches pinch = Pinches::Allow);
 
 } // namespace turnsim
