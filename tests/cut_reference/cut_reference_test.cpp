@@ -53,8 +53,8 @@
 #include <iostream>
 #include <map>
 #include <set>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 #include "tests/cut_reference/cut_check.h"
 #include "tests/cut_reference/program_generator.h"
@@ -75,11 +75,10 @@ constexpr std::uint64_t kDefaultSeed = 20240611;
 // part's whole: a new fault anywhere else fails the test, and a job here that comes out clean is
 // reported so that it can leave the list.
 //   9   a line pass at 1.16 mm steps cuts 0.03 mm² more than the region at one step
-//   70  one piece of a circular motion at 1.03 mm steps finds no sound loop: 9 mm² left standing
-//   79  0.25 mm steps: a loop that touches the axis, and two pieces of 0.07 and 2.6 mm²
+//   79  a line pass at 0.25 mm steps cuts 0.07 mm² more than the region at one step
 //   141 a circular motion of radius 1.8 cuts 0.14 mm² more than its pieces sweep
 //   181 a circular motion of radius 1.6 cuts 0.15 mm² more than its pieces sweep
-const std::set<long> kKnownFaultyJobs{9, 70, 79, 141, 181};
+const std::set<long> kKnownFaultyJobs{9, 79, 141, 181};
 
 std::string Env(const char* name, const std::string& fallback) {
   const char* v = std::getenv(name);
@@ -141,6 +140,30 @@ GeneratedJob ReadJob(const std::filesystem::path& folder, float step) {
   return job;
 }
 
+// Jobs on which the cut once went wrong, each a folder with its model, its program and the
+// animation step it went wrong at: a facing pass whose nose ends below the axis, an insert's
+// flank a few microns past a face, an arc whose piece found no sound profile whole, an insert
+// inside the bar touching the face at a point, a web thinner than a hundredth.
+TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
+  std::size_t jobs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TEST_FIXTURES)) {
+    if (!entry.is_directory()) {
+      continue;
+    }
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream stepFile(entry.path() / "step");
+    float step = 0;
+    ASSERT_TRUE(stepFile >> step);
+    const JobReport report = CheckJobIsolated(ReadJob(entry.path(), step), kDefaultSeconds);
+    for (const Fault& f : report.faults) {
+      ADD_FAILURE() << f.kind << " at step " << f.animationStep << " call " << f.call << ": "
+                    << f.detail << " (value " << f.value << ", bound " << f.bound << ")";
+    }
+    ++jobs;
+  }
+  EXPECT_EQ(jobs, 5u);
+}
+
 TEST(CutReference, RandomJobsCutAsTheReferenceSays) {
   const std::string folderJob = Env("TURNSIM_CUT_FUZZ_FOLDER", "");
   if (!folderJob.empty()) {
@@ -157,9 +180,11 @@ TEST(CutReference, RandomJobsCutAsTheReferenceSays) {
   }
 
   const long count = std::stol(Env("TURNSIM_CUT_FUZZ_COUNT", std::to_string(kDefaultJobs)));
-  const std::uint64_t seed = std::stoull(Env("TURNSIM_CUT_FUZZ_SEED", std::to_string(kDefaultSeed)));
+  const std::uint64_t seed =
+      std::stoull(Env("TURNSIM_CUT_FUZZ_SEED", std::to_string(kDefaultSeed)));
   const long only = std::stol(Env("TURNSIM_CUT_FUZZ_ONLY", "-1"));
-  const double seconds = std::stod(Env("TURNSIM_CUT_FUZZ_SECONDS", std::to_string(kDefaultSeconds)));
+  const double seconds =
+      std::stod(Env("TURNSIM_CUT_FUZZ_SECONDS", std::to_string(kDefaultSeconds)));
   const std::filesystem::path repro =
       Env("TURNSIM_CUT_FUZZ_REPRO", "/tmp/turnsim-cut-faults-" + std::to_string(seed));
 
@@ -198,8 +223,8 @@ TEST(CutReference, RandomJobsCutAsTheReferenceSays) {
     for (const Fault& f : report.faults) {
       ++kinds[f.kind];
       listing << "  job " << index << " [" << job.model.name << "] " << f.kind << " at step "
-              << f.animationStep << " call " << f.call << ": " << f.detail << " (value "
-              << f.value << ", bound " << f.bound << ")\n";
+              << f.animationStep << " call " << f.call << ": " << f.detail << " (value " << f.value
+              << ", bound " << f.bound << ")\n";
     }
     listing << "    reproducer: " << folder.string() << "\n";
   }

@@ -17,6 +17,12 @@
 
 namespace turnsim {
 
+void HeldMessages::Replay() const {
+  for (const std::string& text : texts) {
+    ShowMessage(text);
+  }
+}
+
 GraphCutResult CutWithGraph(const Contour& workpiece, const Contour& swept, bool rapid) {
   GraphCutResult cut;
   GRAF graph(workpiece, swept);
@@ -65,20 +71,6 @@ namespace {
 // the half hundredth within which the kernel takes points for the same point.
 constexpr std::array<XZPoint, 4> kNudges{
     {{0, 0, 0}, {0.0013f, 0.0007f, 0}, {-0.0009f, 0.0016f, 0}, {0.0017f, -0.0012f, 0}}};
-
-// Keeps what a try showed, to be shown only when it is the try that counts.
-class HeldMessages : public Messages {
-public:
-  void Show(std::string_view text) override { texts.emplace_back(text); }
-  void Beep() override { ++beeps; }
-  void Replay() const {
-    for (const std::string& text : texts) {
-      ShowMessage(text);
-    }
-  }
-  std::vector<std::string> texts;
-  int beeps = 0;
-};
 
 Contour Moved(const Contour& region, XZPoint by) {
   Contour moved = region;

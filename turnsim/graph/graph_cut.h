@@ -2,14 +2,27 @@
 // one motion, or the reason why the workpiece must stay as it was.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "turnsim/geometry/contour.h"
+#include "turnsim/geometry/messages.h"
 
 namespace turnsim {
 
 // The cut step's message for a cut that would reach the part the machine holds.
 inline constexpr std::string_view kSpindleCutMessage = "Can't cut SHPINDEL!";
+
+// Keeps what a try showed, to be shown only when it is the try that counts.
+class HeldMessages : public Messages {
+public:
+  void Show(std::string_view text) override { texts.emplace_back(text); }
+  void Beep() override { ++beeps; }
+  void Replay() const;
+  std::vector<std::string> texts;
+  int beeps = 0;
+};
 
 enum class GraphCutReason {
   Cut,          // the path finder kept a loop: `path` is it, not yet finished

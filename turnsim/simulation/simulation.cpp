@@ -62,9 +62,8 @@ void Simulation::OpenModel(const std::string& path) {
   // changes until both are read, so a model that does not convert leaves the simulation as it
   // was.
   CldataLoader loader(workFolder_);
-  std::vector<CldataCommand> program =
-      SplitIntoSteps(LoadCLDATA_MACRO(loader, Settings.CldataSource, false),
-                     Settings.AnimationStep);
+  std::vector<CldataCommand> program = SplitIntoSteps(
+      LoadCLDATA_MACRO(loader, Settings.CldataSource, false), Settings.AnimationStep);
   Contour profile = model_.ReadProfile();
   CheckModelProfile(profile, path);
   // "clfile" is replaced only once the model and its program were both read.
@@ -117,8 +116,7 @@ int Simulation::AnimationStepRun() {
   const CldataCommand k = CommandList[static_cast<std::size_t>(CommandCursor)];
   switch (k.code) {
   case kCommandToolChange: {
-    const LoadedToolTitles titles =
-        Tool.LoadTool(TruncatedParameter(k.start.X, -1), workFolder_);
+    const LoadedToolTitles titles = Tool.LoadTool(TruncatedParameter(k.start.X, -1), workFolder_);
     Status(StatusPanel::Holder, "Holder: " + titles.holder);
     Status(StatusPanel::Cut, "Cut: " + titles.cut);
     ToolContour = BuildInsertContour(Tool);
@@ -149,6 +147,33 @@ int Simulation::AnimationStepRun() {
   return kMotionExecuted;
 }
 
+std::optional<Contour> Simulation::CutInParts(const Contour& p, const CldataCommand& k,
+                                              std::size_t piece, std::size_t pieces) {
+  const Contour outline = BuildInsertContour(Tool);
+  for (const int parts : {2, 3}) {
+    Contour current = p;
+    bool sound = true;
+    for (int j = 0; j < parts && sound; ++j) {
+      const double t0 = (static_cast<double>(piece) + static_cast<double>(j) / parts) / pieces;
+      const double t1 = (static_cast<double>(piece) + static_cast<double>(j + 1) / parts) / pieces;
+      HeldMessages quiet;
+      MessagesScope scope(quiet);
+      GraphCutResult result = CutRegion(current, SweptRegionPart(outline, k, t0, t1), false);
+      if (result.reason == GraphCutReason::NothingToCut) {
+        continue;
+      }
+      sound = !result.refused && result.reason == GraphCutReason::Cut;
+      if (sound) {
+        current = std::move(result.path);
+      }
+    }
+    if (sound) {
+      return current;
+    }
+  }
+  return std::nullopt;
+}
+
 CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
   ++Counters.motions;
   if (SamePoint(k.start, k.end)) {
@@ -175,16 +200,35 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
       if (done[i]) {
         continue;
       }
-      GraphCutResult result = CutRegion(current, regions[i], false);
+      HeldMessages held;
+      GraphCutResult result;
+      {
+        MessagesScope scope(held);
+        result = CutRegion(current, regions[i], false);
+      }
       if (result.reason == GraphCutReason::Spindle) {
+        held.Replay();
         ++Counters.refused;
         ShowMessage(result.message);
         return {p, p};
       }
       if (result.reason == GraphCutReason::NothingToCut) {
+        held.Replay();
         continue;
       }
       done[i] = true;
+      if (result.refused && result.reason != GraphCutReason::Spindle) {
+        // The graph found no sound profile for this piece: the same sweep in shorter parts
+        // meets the part at other points.
+        std::optional<Contour> inParts = CutInParts(current, k, i, regions.size());
+        if (inParts) {
+          current = std::move(*inParts);
+          changed = true;
+          progress = true;
+          continue;
+        }
+      }
+      held.Replay();
       if (result.refused || result.reason != GraphCutReason::Cut) {
         // The graph has shown why; the part stays as it was for this piece.
         continue;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,11 @@ public:
 
   // Removes from profile p what the current tool sweeps along motion k.
   CutPair CutStep(const Contour& p, const CldataCommand& k);
+
+  // Piece `piece` of the `pieces` that motion k is cut in, cut from profile p in two and then
+  // in three parts; the profile after the last part, or nothing when a part is refused.
+  std::optional<Contour> CutInParts(const Contour& p, const CldataCommand& k, std::size_t piece,
+                                    std::size_t pieces);
 
   // Updates SpeedMode and SpeedValue from a speed or rapid command and shows the speed text.
   void SpeedDisplay(const CldataCommand& k);

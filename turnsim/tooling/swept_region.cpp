@@ -34,7 +34,9 @@ Otr Piece(const Otr& source, XZPoint start, XZPoint end) {
   return e;
 }
 
-XZPoint Moved(XZPoint p, XZPoint by) { return {p.X + by.X, p.Z + by.Z, 0}; }
+XZPoint Moved(XZPoint p, XZPoint by) {
+  return {p.X + by.X, p.Z + by.Z, 0};
+}
 
 Otr PlacedAt(const Otr& e, XZPoint by) {
   Otr moved = Piece(e, Moved(e.start, by), Moved(e.end, by));
@@ -144,17 +146,65 @@ Contour RegionAlong(const Contour& outline, XZPoint from, XZPoint to, const Circ
   for (std::size_t i = left; i != right; i = (i + 1) % n) {
     region.push_back(PlacedAt(split[i], to));
   }
-  region.push_back(
-      Join(Moved(split[right].start, to), Moved(split[right].start, from), path,
-           split[right].start, false));
+  region.push_back(Join(Moved(split[right].start, to), Moved(split[right].start, from), path,
+                        split[right].start, false));
   // Round the back at the start of the motion, from the right extreme to the left one.
   for (std::size_t i = right; i != left; i = (i + 1) % n) {
     region.push_back(PlacedAt(split[i], from));
   }
-  region.push_back(
-      Join(Moved(split[left].start, from), Moved(split[left].start, to), path, split[left].start,
-           true));
+  region.push_back(Join(Moved(split[left].start, from), Moved(split[left].start, to), path,
+                        split[left].start, true));
   return region;
+}
+
+namespace {
+
+// The point at the fraction t of the motion: along the line, or along the arc with the radius
+// running from the start's to the end's (they may differ by rounding).
+XZPoint PointOfMotion(const CldataCommand& command, double t) {
+  if (t <= 0.0) {
+    return command.start;
+  }
+  if (t >= 1.0) {
+    return command.end;
+  }
+  if (command.code == kCommandLine || command.radius == 0.0f) {
+    return {static_cast<float>(command.start.X + t * (command.end.X - command.start.X)),
+            static_cast<float>(command.start.Z + t * (command.end.Z - command.start.Z)), 0};
+  }
+  const double cx = command.centre.X;
+  const double cz = command.centre.Z;
+  const double sweep = ArcSweepRadians(command.start, command.end, command.centre, command.radius);
+  const double a0 = std::atan2(command.start.X - cx, command.start.Z - cz);
+  const double r0 = std::hypot(command.start.X - cx, command.start.Z - cz);
+  const double r1 = std::hypot(command.end.X - cx, command.end.Z - cz);
+  const double a = command.radius > 0 ? a0 - t * sweep : a0 + t * sweep;
+  const double r = r0 + t * (r1 - r0);
+  return {static_cast<float>(cx + r * std::sin(a)), static_cast<float>(cz + r * std::cos(a)), 0};
+}
+
+} // namespace
+
+int SweptPieceCount(const CldataCommand& command) {
+  if (!IsMotion(command)) {
+    return 0;
+  }
+  if (command.code == kCommandLine || command.radius == 0.0f) {
+    return 1;
+  }
+  const double sweep = ArcSweepRadians(command.start, command.end, command.centre, command.radius);
+  return std::max(1, static_cast<int>(std::ceil(sweep / (kMaxArcPieceDegrees * kPi / 180.0))));
+}
+
+Contour SweptRegionPart(const Contour& outline, const CldataCommand& command, double t0,
+                        double t1) {
+  const XZPoint from = PointOfMotion(command, t0);
+  const XZPoint to = PointOfMotion(command, t1);
+  if (command.code == kCommandLine || command.radius == 0.0f) {
+    return RegionAlong(outline, from, to);
+  }
+  const CircularPath path{command.centre, command.radius};
+  return RegionAlong(outline, from, to, &path);
 }
 
 std::vector<Contour> SweptRegions(TOOL_CLASS& tool, const CldataCommand& command) {
@@ -170,33 +220,13 @@ std::vector<Contour> SweptRegions(TOOL_CLASS& tool, const CldataCommand& command
   if (outline.empty()) {
     return {};
   }
-  std::vector<Contour> regions;
-  if (command.code == kCommandLine || command.radius == 0.0f) {
-    regions.push_back(RegionAlong(outline, command.start, command.end));
-    return regions;
-  }
   // A circular motion in pieces short enough that the insert's extremes stay put within each.
-  const double cx = command.centre.X;
-  const double cz = command.centre.Z;
-  const double sweep =
-      ArcSweepRadians(command.start, command.end, command.centre, command.radius);
-  const double a0 = std::atan2(command.start.X - cx, command.start.Z - cz);
-  const double r0 = std::hypot(command.start.X - cx, command.start.Z - cz);
-  const double r1 = std::hypot(command.end.X - cx, command.end.Z - cz);
-  const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / (kMaxArcPieceDegrees *
-                                                                     kPi / 180.0))));
-  const CircularPath path{command.centre, command.radius};
-  XZPoint from = command.start;
-  for (int k = 1; k <= pieces; ++k) {
-    XZPoint to = command.end;
-    if (k < pieces) {
-      const double t = static_cast<double>(k) / pieces;
-      const double a = command.radius > 0 ? a0 - t * sweep : a0 + t * sweep;
-      const double r = r0 + t * (r1 - r0);
-      to = {static_cast<float>(cx + r * std::sin(a)), static_cast<float>(cz + r * std::cos(a)), 0};
-    }
-    regions.push_back(RegionAlong(outline, from, to, &path));
-    from = to;
+  const int pieces = SweptPieceCount(command);
+  std::vector<Contour> regions;
+  regions.reserve(static_cast<std::size_t>(pieces));
+  for (int k = 0; k < pieces; ++k) {
+    regions.push_back(SweptRegionPart(outline, command, static_cast<double>(k) / pieces,
+                                      static_cast<double>(k + 1) / pieces));
   }
   return regions;
 }

@@ -25,6 +25,13 @@ struct CircularPath {
 // instruction." and sweeps nothing. Throws what BuildInsertContour throws.
 std::vector<Contour> SweptRegions(TOOL_CLASS& tool, const CldataCommand& command);
 
+// The number of regions SweptRegions gives for a motion (0 for a command that is none).
+int SweptPieceCount(const CldataCommand& command);
+
+// The region that `outline` (BuildInsertContour's) sweeps over the fraction t0..t1 of the
+// motion; piece k of n of SweptRegions is the part k/n..(k+1)/n.
+Contour SweptRegionPart(const Contour& outline, const CldataCommand& command, double t0, double t1);
+
 // The outline running clockwise (Z to the right, X up), each arc cut where its tangent runs
 // along direction (dz, dx), so that both extreme points across that direction start elements.
 Contour SplitAtTangents(const Contour& outline, double dz, double dx);
