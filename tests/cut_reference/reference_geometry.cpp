@@ -1,3 +1,6 @@
+// Boost's round joins and rescaling read values that GCC cannot see are always set.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "tests/cut_reference/reference_geometry.h"
 
 #include <algorithm>
