@@ -75,10 +75,7 @@ constexpr std::uint64_t kDefaultSeed = 20240611;
 // part's whole: a new fault anywhere else fails the test, and a job here that comes out clean is
 // reported so that it can leave the list.
 //   9   a line pass at 1.16 mm steps cuts 0.03 mm² more than the region at one step
-//   79  a line pass at 0.25 mm steps cuts 0.07 mm² more than the region at one step
-//   141 a circular motion of radius 1.8 cuts 0.14 mm² more than its pieces sweep
-//   181 a circular motion of radius 1.6 cuts 0.15 mm² more than its pieces sweep
-const std::set<long> kKnownFaultyJobs{9, 79, 141, 181};
+const std::set<long> kKnownFaultyJobs{9};
 
 std::string Env(const char* name, const std::string& fallback) {
   const char* v = std::getenv(name);

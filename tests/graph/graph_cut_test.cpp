@@ -236,12 +236,12 @@ TEST(GraphCut, FlankAFewMicronsPastAFaceCutsAlongTheFace) {
   EXPECT_TRUE(messages.texts.empty());
 }
 
-// An insert inside the bar whose corner touches the right face at one point, exactly and a
-// micron beyond it: the graph joins the corner to the face, and the loop it keeps would leave
-// the part as two pieces joined at a point (a pinch). The cut takes a placement a micron or two
-// away that gives a profile without one: the part stays whole, or the insert breaks through.
+// An insert inside the bar whose corner touches the right face at one point, a micron inside
+// it, exactly and a micron beyond: the graph joins the corner to the face, and the loop it keeps
+// would leave the part as two pieces joined at a point (a pinch). The part stays whole (a hole
+// that opens at a point stays closed) or the insert breaks through; it is never pinched.
 TEST(GraphCut, InsertTouchingTheFaceFromInsideLeavesNoPinch) {
-  for (const float z : {100.0f, 100.001f}) {
+  for (const float z : {99.999f, 100.0f, 100.001f}) {
     SCOPED_TRACE(z);
     const Contour diamond{Line({10, z - 4}, {12, z - 2}), Line({12, z - 2}, {10, z}),
                           Line({10, z}, {8, z - 2}), Line({8, z - 2}, {10, z - 4})};

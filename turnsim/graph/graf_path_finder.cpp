@@ -62,6 +62,14 @@ double Length(const GrafEdge& e) {
                     static_cast<double>(e.end.X) - e.start.X);
 }
 
+double ElementLength(const Otr& e) {
+  if (e.IsArc() && e.radius != 0.0f) {
+    return std::fabs(static_cast<double>(e.radius)) *
+           ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+  }
+  return Distance(e.start, e.end);
+}
+
 // The point at distance `along` from the edge's start, or from its end when `fromEnd`.
 void PointAlongEdge(const GrafEdge& e, double along, bool fromEnd, double& z, double& x) {
   if (e.type == kArc && e.radius != 0.0f) {
@@ -340,11 +348,29 @@ void GRAF::ConvertPath() {
     }
   }
   // Neighbouring edges meet at one vertex, though their own ends may lie up to a hundredth
-  // apart (crossings merged under the hundredths rule): each element starts exactly where the
-  // one before it ends.
-  for (std::size_t i = 1; i < result_.size(); ++i) {
-    result_[i].start = result_[i - 1].end;
+  // apart (crossings merged under the hundredths rule): the shorter of the two moves its end
+  // onto the longer one's, which would otherwise tilt along its whole length. Where dropped
+  // pieces leave a wider gap, a line bridges it.
+  Contour joined;
+  joined.reserve(result_.size());
+  for (Otr& e : result_) {
+    if (!joined.empty()) {
+      Otr& before = joined.back();
+      if (Distance(before.end, e.start) > kShortestElement) {
+        Otr bridge;
+        bridge.type = kLine;
+        bridge.start = before.end;
+        bridge.end = e.start;
+        joined.push_back(bridge);
+      } else if (ElementLength(before) < ElementLength(e)) {
+        before.end = e.start;
+      } else {
+        e.start = before.end;
+      }
+    }
+    joined.push_back(e);
   }
+  result_ = std::move(joined);
   // A crossing with a region edge that runs below the axis is computed a rounding error off it:
   // the profile never leaves the half-plane, and its ends lie on the axis itself.
   for (Otr& e : result_) {

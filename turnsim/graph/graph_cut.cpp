@@ -87,6 +87,28 @@ Contour Moved(const Contour& region, XZPoint by) {
   return moved;
 }
 
+// The profile with every loop that leaves a vertex and comes back to it (within a micron)
+// taken out: the elements from the first visit up to the return.
+Contour WithoutPinchedLoops(const Contour& profile) {
+  constexpr double kTouch = 1e-3;
+  Contour kept;
+  kept.reserve(profile.size());
+  for (const Otr& e : profile) {
+    // Back at the start of an element kept earlier: what was kept since then is a loop.
+    for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
+      if (Distance(kept[i].start, e.start) < kTouch) {
+        kept.resize(i);
+        break;
+      }
+    }
+    kept.push_back(e);
+  }
+  for (std::size_t i = 1; i < kept.size(); ++i) {
+    kept[i].start = kept[i - 1].end;
+  }
+  return kept;
+}
+
 } // namespace
 
 GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool rapid) {
@@ -135,6 +157,13 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
   }
   if (pinched) {
     pinchedMessages.Replay();
+    // Every placement pinches: the part is taken apart at the pinch, keeping the loop that holds
+    // its ends (the held part and the axis). A hole that opens only at a point stays closed, as
+    // a profile cannot show a hole; a piece that hangs on a point falls off.
+    Contour apart = WithoutPinchedLoops(pinched->path);
+    if (!apart.empty() && SignedArea(apart) <= allowed && IsSimpleProfile(apart, Pinches::Count)) {
+      pinched->path = std::move(apart);
+    }
     return *std::move(pinched);
   }
   // No try gave a sound profile: what the last one showed is shown.
