@@ -343,7 +343,15 @@ private:
     if (!valid) {
       return;
     }
-    const Pt held(previous.front().start.Z, previous.front().start.X);
+    // The piece the machine holds stays: the one with the first held element, or without one
+    // the one with the profile's left end.
+    Pt held(previous.front().start.Z, previous.front().start.X);
+    for (const Otr& e : previous) {
+      if (e.spindle != 0) {
+        held = Pt(0.5 * (e.start.Z + e.end.Z), 0.5 * (e.start.X + e.end.X));
+        break;
+      }
+    }
     int holesOwn = 0, holesIdeal = 0;
     const Poly byOwn = touchesOwn ? RemainingPiece(before, own, held, holesOwn) : before;
     const Poly byIdeal = touchesIdeal ? RemainingPiece(before, ideal, held, holesIdeal) : before;

@@ -30,9 +30,10 @@ namespace turnsim {
 
 namespace {
 
-// Edges whose both ends lie this close to the axis (or below it) run along it: within the half
-// hundredth by which the hundredths rule puts a point on the axis.
-constexpr double kOnAxis = 0.005;
+// Edges whose both ends lie this close to the axis (or below it) run along it: within a
+// hundredth, the reach of the hundredths rule, so that a pass that ends a few microns above the
+// axis still leaves its run along it.
+constexpr double kOnAxis = 0.01;
 
 // Ways out of a vertex are compared by the direction to their point this far along them (or
 // halfway, on a shorter piece), not by their tangents at the vertex: crossings closer than the
@@ -215,7 +216,10 @@ void GRAF::PathFinder() {
     std::int32_t next = -1;
     Direction nextDirection;
     for (const std::int32_t candidate : outgoing[static_cast<std::size_t>(current.endVertex)]) {
-      if (taken[static_cast<std::size_t>(candidate)]) {
+      // A piece whose two ends merged into one vertex leads nowhere: its heading would decide
+      // the next turn by a few microns of direction.
+      const GrafEdge& way = edges_[static_cast<std::size_t>(candidate)];
+      if (taken[static_cast<std::size_t>(candidate)] || way.startVertex == way.endVertex) {
         continue;
       }
       const Direction d = Heading(edges_[static_cast<std::size_t>(candidate)], false);

@@ -1,6 +1,7 @@
 // Splitting the workpiece and the swept region at their crossings into pieces.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstddef>
 #include <utility>
 
@@ -32,8 +33,8 @@ Alongside Against(const Otr& e, XZPoint p) {
   if (e.IsArc() && e.radius != 0.0f) {
     const double r = std::hypot(static_cast<double>(e.start.X) - e.centre.X,
                                 static_cast<double>(e.start.Z) - e.centre.Z);
-    const double d = std::hypot(static_cast<double>(p.X) - e.centre.X,
-                                static_cast<double>(p.Z) - e.centre.Z);
+    const double d =
+        std::hypot(static_cast<double>(p.X) - e.centre.X, static_cast<double>(p.Z) - e.centre.Z);
     const double toP = ArcSweepRadians(e.start, p, e.centre, e.radius);
     const double whole = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
     a.across = std::fabs(d - r);
@@ -47,9 +48,9 @@ Alongside Against(const Otr& e, XZPoint p) {
   if (length2 <= 0) {
     return a;
   }
-  const double t = ((static_cast<double>(p.Z) - e.start.Z) * dz +
-                    (static_cast<double>(p.X) - e.start.X) * dx) /
-                   length2;
+  const double t =
+      ((static_cast<double>(p.Z) - e.start.Z) * dz + (static_cast<double>(p.X) - e.start.X) * dx) /
+      length2;
   a.inside = t > 0 && t < 1;
   a.besideEnd = a.inside;
   a.across = std::fabs((static_cast<double>(p.Z) - e.start.Z) * dx -
@@ -74,6 +75,30 @@ double DistanceToElement(const Otr& e, XZPoint p) {
   const double toEnds = std::min(Distance(p, e.start), Distance(p, e.end));
   const Alongside a = Against(e, p);
   return a.besideEnd ? std::min(a.across, toEnds) : toEnds;
+}
+
+// Where p lies along the element, as a length from its start: its projection on a line, or the
+// arc length to its angle on an arc. A point a little before an arc's start (by rounding) comes
+// out negative rather than a whole turn on.
+double PositionAlong(const Otr& e, XZPoint p) {
+  if (e.IsArc() && e.radius != 0.0f) {
+    const double r = std::fabs(static_cast<double>(e.radius));
+    const double toP = ArcSweepRadians(e.start, p, e.centre, e.radius);
+    const double whole = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+    if (toP > whole && toP - whole > 2.0 * std::numbers::pi - toP) {
+      return (toP - 2.0 * std::numbers::pi) * r;
+    }
+    return toP * r;
+  }
+  const double dz = static_cast<double>(e.end.Z) - e.start.Z;
+  const double dx = static_cast<double>(e.end.X) - e.start.X;
+  const double length = std::hypot(dz, dx);
+  if (length <= 0) {
+    return Distance(e.start, p);
+  }
+  return ((static_cast<double>(p.Z) - e.start.Z) * dz +
+          (static_cast<double>(p.X) - e.start.X) * dx) /
+         length;
 }
 
 // A crossing farther than this from either element is an artefact of comparing angles in
@@ -181,22 +206,28 @@ void GRAF::SplitElement(const Otr& element, const Contour& against, bool workpie
     }
   }
 
-  // Nearest first from the element's start, which stays first. Every place is sorted, the last
-  // two too: when a crossing lies on the element's end it is kept in the end's stead, wherever
-  // the crossings listed it, so the farthest point need not be last yet. A nearer point replaces
-  // the choice only when strictly nearer, so a list that ends with the end stays as it is.
+  // In order along the element from its start, which stays first. Every place is sorted, the
+  // last two too: when a crossing lies on the element's end it is kept in the end's stead,
+  // wherever the crossings listed it, so the farthest point need not be last yet. A point
+  // replaces the choice only when strictly nearer, so a list that ends with the end stays as it
+  // is. Points are ordered by where they lie along the element (their projection on its line or
+  // circle), not by their distance from its start: a corner of the other contour a few microns
+  // off an arc lies farther from the start than a crossing just beyond it along the arc.
   const int m = static_cast<int>(unique.size());
+  std::vector<double> along(static_cast<std::size_t>(m));
+  for (int i = 0; i < m; ++i) {
+    along[static_cast<std::size_t>(i)] =
+        PositionAlong(element, unique[static_cast<std::size_t>(i)]);
+  }
   for (int i = 1; i <= m - 2; ++i) {
     int chosen = i;
-    float chosenDistance = DistanceHundredths(unique[0], unique[i]);
     for (int j = i + 1; j < m; ++j) {
-      const float d = DistanceHundredths(unique[0], unique[j]);
-      if (d < chosenDistance) {
+      if (along[static_cast<std::size_t>(j)] < along[static_cast<std::size_t>(chosen)]) {
         chosen = j;
-        chosenDistance = d;
       }
     }
-    std::swap(unique[i], unique[chosen]);
+    std::swap(unique[static_cast<std::size_t>(i)], unique[static_cast<std::size_t>(chosen)]);
+    std::swap(along[static_cast<std::size_t>(i)], along[static_cast<std::size_t>(chosen)]);
   }
 
   ADDXZR(workpieceElement ? kWorkpieceSelector : kSweptSelector, unique, element);
