@@ -113,14 +113,17 @@ bool FlatRun(const Contour& profile, std::size_t first, std::size_t last) {
   return true;
 }
 
+bool RunBulgesOutwards(const Contour& profile, std::size_t first, std::size_t last);
+
 // Whether elements first..last, each continuing the one before, still make one element: lines
 // whose ends all lie within kSliverDeviation of the line from the first start to the last end
-// (neighbours at a slight angle each continue the one before, yet a long run of them bends),
-// arcs that stay on the first one's circle and together sweep at most a half circle.
+// (neighbours at a slight angle each continue the one before, yet a long run of them bends) and
+// none of them on the side of the part (the joined line would add to it along its whole
+// length), arcs that stay on the first one's circle and together sweep at most a half circle.
 bool JoinStaysTrue(const Contour& profile, std::size_t first, std::size_t last) {
   const Otr& head = profile[first];
   if (!head.IsArc()) {
-    return FlatRun(profile, first, last);
+    return FlatRun(profile, first, last) && RunBulgesOutwards(profile, first, last);
   }
   const double r = std::fabs(static_cast<double>(head.radius));
   double swept = 0;
