@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/input/cldata.h"
 
 namespace fuzzing {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/tooling/tool_library.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

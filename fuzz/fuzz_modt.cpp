@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/input/modt_model.h"
-#include "turnsim/input/number_reading.h"
+#include "base/number_reading.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include <QImage>
 
-#include "turnsim/app/colors_config.h"
-#include "turnsim/app/view_profile.h"
-#include "turnsim/geometry/messages.h"
+#include "turnsim/view/colors_config.h"
+#include "turnsim/view/profile_view.h"
+#include "base/messages.h"
 #include "turnsim/input/file_error.h"
 #include "turnsim/simulation/simulation.h"
 

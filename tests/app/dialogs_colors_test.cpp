@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "tests/app/dialogs_tests.h"
-#include "turnsim/app/colors_config.h"
+#include "turnsim/view/colors_config.h"
 #include "turnsim/app/form_color.h"
-#include "turnsim/app/view_colors.h"
+#include "turnsim/view/colors.h"
 
 namespace turnsim {
 

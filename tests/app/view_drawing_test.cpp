@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include "tests/app/app_test_registry.h"
-#include "turnsim/app/view_border_fill.h"
-#include "turnsim/app/view_canvas.h"
-#include "turnsim/app/view_colors.h"
-#include "turnsim/app/view_fill_shape.h"
-#include "turnsim/app/view_profile.h"
+#include "turnsim/view/border_fill.h"
+#include "turnsim/view/canvas.h"
+#include "turnsim/view/colors.h"
+#include "turnsim/view/fill_shape.h"
+#include "turnsim/view/profile_view.h"
 
 namespace turnsim {
 

@@ -15,10 +15,10 @@
 #include "tests/export/golden.h"
 #include "tests/export/temp_folder.h"
 #include "tests/support/recording_messages.h"
-#include "turnsim/export/export_error.h"
+#include "base/export_error.h"
 #include "turnsim/export/float_to_point.h"
 #include "turnsim/export/part_solid.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "tests/support/elements.h"
 
 namespace turnsim {
@@ -183,7 +183,7 @@ TEST(GXfile, MoreThanTwoHundredPointsAreRefused) {
   try {
     part.MakeSolid(radii, axial, 200, flags, 0);
     FAIL() << "201 points were accepted";
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     EXPECT_EQ(e.code(), 0);
     EXPECT_STREQ(e.what(), "I > MaxR Not enaught memory!\n Try to change aproximation settings.");
   }
@@ -245,7 +245,7 @@ TEST(GXfile, PartSolidFromAProfileWithAnArc) {
   EXPECT_EQ(profile.size(), before.size()); // the profile itself is not approximated
 
   const Contour empty;
-  EXPECT_THROW(WritePartSolid(part, empty, 3, 0), ExportError);
+  EXPECT_THROW(WritePartSolid(part, empty, 3, 0), base::ExportError);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "tests/export/dxf_test_support.h"
 #include "tests/export/golden.h"
 #include "tests/export/temp_folder.h"
-#include "turnsim/export/export_error.h"
+#include "base/export_error.h"
 
 namespace turnsim {
 namespace {
@@ -199,12 +199,12 @@ TEST(ProfileWriter, TemplateFailuresAreReportedAndKeepTheOldFile) {
   ProfileWriter writer(profile);
   WriteWholeFile("out.dxf", "old drawing\n");
 
-  EXPECT_THROW(writer.WriteDxf("out.dxf"), ExportError); // no templates in the working folder
+  EXPECT_THROW(writer.WriteDxf("out.dxf"), base::ExportError); // no templates in the working folder
   WriteWholeFile("ddff1.ibm", SampleTemplate("ddff1.ibm"));
   try {
     writer.WriteDxf("out.dxf");
     FAIL() << "a missing ddff2.ibm was not reported";
-  } catch (const ExportError& e) {
+  } catch (const base::ExportError& e) {
     EXPECT_THAT(e.what(), ::testing::HasSubstr("ddff2.ibm"));
   }
   EXPECT_EQ(ReadWholeFile("out.dxf"), "old drawing\n");
@@ -228,7 +228,7 @@ TEST(ProfileWriter, TemplateFailuresAreReportedAndKeepTheOldFile) {
       header.substr(0, header.find("$LIMMIN")), // nothing after $EXTMIN
   };
   for (const std::string& broken : brokenHeaders) {
-    EXPECT_THROW(Dxf(profile, broken, footer), ExportError) << broken.substr(0, 60);
+    EXPECT_THROW(Dxf(profile, broken, footer), base::ExportError) << broken.substr(0, 60);
   }
 }
 

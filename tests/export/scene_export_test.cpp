@@ -14,10 +14,10 @@
 #include "tests/export/scene_job.h"
 #include "tests/export/temp_folder.h"
 #include "tests/support/recording_messages.h"
-#include "turnsim/export/export_error.h"
+#include "base/export_error.h"
 #include "turnsim/export/gx_file.h"
 #include "turnsim/export/scene_writer.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 
 namespace turnsim {
 namespace {
@@ -38,7 +38,7 @@ template <typename F> void ExpectFatal(F&& f, const std::string& text, int code)
   try {
     f();
     ADD_FAILURE() << "expected FatalExit \"" << text << "\"";
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     EXPECT_EQ(e.what(), text);
     EXPECT_EQ(e.code(), code);
   }
@@ -169,7 +169,7 @@ TEST(SceneExport, FailuresEndTheProgramAndKeepTheOldScene) {
     TempWorkingFolder folder;
     SceneInputs inputs = job.Inputs(true);
     inputs.machine = nullptr;
-    EXPECT_THROW(ExportScene(inputs), ExportError);
+    EXPECT_THROW(ExportScene(inputs), base::ExportError);
     EXPECT_TRUE(fs::is_empty(folder.path()));
   }
   {
@@ -187,7 +187,7 @@ TEST(SceneExport, FailuresEndTheProgramAndKeepTheOldScene) {
                              .angleX = 0.0f,
                              .angleY = 0.0f,
                              .angleZ = 0.0f};
-    EXPECT_THROW(ExportScene(noPart), ExportError);
+    EXPECT_THROW(ExportScene(noPart), base::ExportError);
     EXPECT_FALSE(fs::exists(kSceneFile));
   }
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "turnsim/export/scene_export.h"
-#include "turnsim/geometry/machine.h"
+#include "turnsim/input/machine_list.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/tooling/tool_library.h"
 #include "tests/support/elements.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/recording_messages.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {

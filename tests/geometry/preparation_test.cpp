@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "turnsim/geometry/area.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "tests/support/elements.h"
 #include "tests/support/recording_messages.h"
@@ -88,7 +88,7 @@ TEST(PrepareProfile, EndsTheProgramWhenTheMidpointCannotBePlaced) {
   try {
     PrepareProfile(profile);
     FAIL() << "expected FatalExit";
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     EXPECT_STREQ(e.what(), "Split Circre: Can't select the point");
     EXPECT_EQ(e.code(), 1);
   }

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "tests/support/recording_messages.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "tests/support/elements.h"
 
 namespace turnsim {
@@ -122,11 +122,11 @@ TEST(TrigonomArif, ReducesResultAndTestsTheSumForBothOperators) {
   try {
     TrigonomArif(400, 400, "-"); // 400 - 400 is 0, but the sum is 800
     FAIL() << "expected the program to end";
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     EXPECT_STREQ(e.what(), "TrigonomArif: incorrect parametr");
     EXPECT_EQ(e.code(), 1);
   }
-  EXPECT_THROW(TrigonomArif(-400, -321, "+"), FatalExit);
+  EXPECT_THROW(TrigonomArif(-400, -321, "+"), base::FatalExit);
 }
 
 TEST(NormalizeAngle, KeepsTheSign) {

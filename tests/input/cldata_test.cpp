@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "tests/input/scratch_folder.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
@@ -339,7 +339,7 @@ TEST(Cldata, RefusesBadProgramsAndEndsWithCode0) {
     try {
       LoadCLDATA_MACRO(loader, c.source, c.writeBinary);
       ADD_FAILURE() << "accepted";
-    } catch (const FatalExit& e) {
+    } catch (const base::FatalExit& e) {
       EXPECT_STREQ(e.what(), c.message);
       EXPECT_EQ(e.code(), 0);
     }
@@ -359,7 +359,7 @@ TEST(Cldata, ProgramThatIsAFolderIsMissing) {
     try {
       LoadCLDATA_MACRO(loader, source, false);
       ADD_FAILURE() << "read a folder";
-    } catch (const FatalExit& e) {
+    } catch (const base::FatalExit& e) {
       EXPECT_STREQ(e.what(),
                    source == kCldataText ? "Can't find text version of CLFILE!" : "NO CLDATA FILE");
       EXPECT_EQ(e.code(), 0);

@@ -14,7 +14,7 @@
 
 #include "tests/input/scratch_folder.h"
 #include "tests/support/recording_messages.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/input/file_error.h"
 
 namespace turnsim {
@@ -283,7 +283,7 @@ TEST(ModtModel, RefusesBadModelsWithTheLineAndTheReason) {
     try {
       Parse(c.text);
       ADD_FAILURE() << "accepted";
-    } catch (const ConversionError& e) {
+    } catch (const base::ConversionError& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
@@ -295,7 +295,7 @@ TEST(ModtModel, BadModelRemovesTheCopyAndKeepsNothing) {
   ModtModel model(folder.path());
   model.SetFile((folder / "bad.~~").string());
   const std::filesystem::path copy = model.TemporaryPath();
-  EXPECT_THROW(model.ReadProfile(), ConversionError);
+  EXPECT_THROW(model.ReadProfile(), base::ConversionError);
   EXPECT_FALSE(std::filesystem::exists(copy));
   EXPECT_TRUE(model.TemporaryPath().empty());
 }
@@ -306,7 +306,7 @@ TEST(ModtModel, MissingCopyEndsTheProgramWithCode1) {
   try {
     model.ReadProfile();
     FAIL() << "read without a copy";
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     EXPECT_STREQ(e.what(), "Can't open temporary file");
     EXPECT_EQ(e.code(), 1);
   }

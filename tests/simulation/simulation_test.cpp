@@ -13,7 +13,7 @@
 #include "tests/simulation/job_folder.h"
 #include "tests/support/recording_messages.h"
 #include "turnsim/geometry/area.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 
 namespace turnsim {
 namespace {
@@ -121,7 +121,7 @@ TEST_F(SimulationTest, AModelWithoutAUsableProfileIsRefused) {
     try {
       sim.OpenModel(file.string());
       ADD_FAILURE() << "accepted";
-    } catch (const ConversionError& e) {
+    } catch (const base::ConversionError& e) {
       EXPECT_THAT(e.what(), ::testing::StartsWith("The model \"" + file.string() + "\" "));
       EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message));
     }
@@ -192,7 +192,7 @@ TEST_F(SimulationTest, InvalidSpeedModeEndsTheProgram) {
   try {
     sim.AnimationStepRun();
     FAIL() << "expected the program to end";
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     EXPECT_STREQ(e.what(), "Invalid cutting speed rate!");
     EXPECT_EQ(e.code(), 0);
   }
@@ -287,7 +287,7 @@ TEST_F(SimulationTest, AModelThatDoesNotConvertChangesNothing) {
   const std::size_t commands = sim.CommandList.size();
   job.WriteProgram({{13, 0, 1, 0}});
   const std::string bad = job.WriteModel("LINE:1:0:0:0\n*1\n*oops\n*2\n*3\n");
-  EXPECT_THROW(sim.OpenModel(bad), ConversionError);
+  EXPECT_THROW(sim.OpenModel(bad), base::ConversionError);
   EXPECT_EQ(sim.CommandList.size(), commands);
   EXPECT_EQ(sim.CurrentProfile.size(), 4u);
 }

@@ -105,7 +105,7 @@ TEST(ToolLibraryCut, GeometryLinesAreReadFromColumnSix) {
   // Shorter lines have nothing from column 6 on even after padding.
   EXPECT_THROW(ReadText("T0011", CrLf({"01 T*T *1*2*3", "&", "T001 Tri", "     S", "ab", "     1",
                                        "     1", "     1", "     C", "-"})),
-               ConversionError);
+               base::ConversionError);
 }
 
 TEST(ToolLibraryCut, KindIsTheFirstCharacterOfTheTitle) {
@@ -138,10 +138,10 @@ TEST(ToolLibraryCut, WithoutAHeaderTheLinesAfterTheSectionEndAreTheGeometry) {
 
 TEST(ToolLibraryCut, NotANumberIsAConversionError) {
   EXPECT_THROW(ReadText("T0011", CrLf({"01 T*T *x*2*3", "&"}) + Geometry("T001 Tri")),
-               ConversionError);
+               base::ConversionError);
   EXPECT_THROW(ReadText("T0011", CrLf({"01 T*T *1*2*3", "&", "T001 Tri", "     S", "     1.5.3",
                                        "     1", "     1", "     1", "     C", "-"})),
-               ConversionError);
+               base::ConversionError);
 }
 
 TEST(ToolLibraryCut, Refusals) {

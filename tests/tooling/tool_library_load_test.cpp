@@ -135,7 +135,7 @@ TEST(ToolLibraryLoad, FailedLoadKeepsThePreviousToolButStoresTheNumber) {
   TOOL_CLASS tool;
   tool.LoadTool(7, folder.path());
   tool.shapeBuilt = true;
-  EXPECT_THROW(tool.LoadTool(5, folder.path()), ConversionError);
+  EXPECT_THROW(tool.LoadTool(5, folder.path()), base::ConversionError);
   EXPECT_EQ(tool.number, 5);
   EXPECT_EQ(tool.info.title, "Good");
   EXPECT_EQ(tool.info.numberText, "07");

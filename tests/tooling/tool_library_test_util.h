@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 
 namespace turnsim::testing {
 
@@ -33,7 +33,7 @@ inline void ExpectFatal(const std::function<void()>& action, const std::string& 
   try {
     action();
     ADD_FAILURE() << "expected FatalExit \"" << text << "\"";
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     EXPECT_EQ(e.what(), text);
     EXPECT_EQ(e.code(), code) << text;
   }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/support/recording_messages.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
@@ -41,7 +41,7 @@ void ExpectFatal(const std::function<void()>& action, const std::string& text, i
   try {
     action();
     ADD_FAILURE() << "expected FatalExit \"" << text << "\"";
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     EXPECT_EQ(e.what(), text);
     EXPECT_EQ(e.code(), code);
   }
@@ -264,7 +264,7 @@ TEST(PlacedHolder, OutlineEdges) {
 
 TEST(PlacedHolder, CoordinateThatIsNoNumberIsAConversionError) {
   const TOOL_CLASS tool = WithHolder({"0", "0", "1O", "0", "10", "-20"});
-  EXPECT_THROW(PlacedHolder(tool, MoveTo(0, 0)), ConversionError);
+  EXPECT_THROW(PlacedHolder(tool, MoveTo(0, 0)), base::ConversionError);
 }
 
 } // namespace

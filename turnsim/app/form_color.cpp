@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "turnsim/app/view_colors.h"
+#include "turnsim/view/colors.h"
 #include "turnsim/input/file_error.h"
 
 namespace turnsim {

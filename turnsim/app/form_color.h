@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "turnsim/app/colors_config.h"
+#include "turnsim/view/colors_config.h"
 #include "turnsim/app/message_service.h"
 
 class QPushButton;

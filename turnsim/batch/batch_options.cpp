@@ -1,26 +1,31 @@
 // Parsing of turnsim-batch's options: every value is checked, nothing is guessed.
 #include "turnsim/batch/batch_options.h"
 
-#include <charconv>
-#include <cmath>
 #include <string_view>
+
+#include "base/number_reading.h"
 
 namespace turnsim {
 
 namespace {
 
-template <typename T> bool ParseNumber(std::string_view text, T& value) {
-  if (text.empty()) {
-    return false;
-  }
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if constexpr (std::is_floating_point_v<T>) {
-    if (result.ec == std::errc() && !std::isfinite(value)) {
-      return false;
-    }
-  }
-  return result.ec == std::errc() && result.ptr == end;
+bool ParseNumber(std::string_view text, std::int32_t& value) {
+  const auto read = base::ReadInteger(text, base::kBatchOptionNumbers);
+  value = read.value_or(0);
+  return read.has_value();
+}
+
+bool ParseNumber(std::string_view text, std::int64_t& value) {
+  const auto read = base::ReadInteger64(text, base::kBatchOptionNumbers);
+  value = read.value_or(0);
+  return read.has_value();
+}
+
+// Lengths and angles: within the magnitude that geometry and drawing can hold.
+bool ParseNumber(std::string_view text, float& value) {
+  const auto read = base::ReadDecimal(text, base::kBatchOptionNumbers);
+  value = read.value_or(0.0f);
+  return read.has_value();
 }
 
 } // namespace

@@ -15,18 +15,18 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "turnsim/app/colors_config.h"
-#include "turnsim/app/view_profile.h"
+#include "turnsim/view/colors_config.h"
+#include "turnsim/view/profile_view.h"
 #include "turnsim/batch/progress_bar.h"
-#include "turnsim/export/atomic_file.h"
-#include "turnsim/export/export_error.h"
+#include "base/atomic_file.h"
+#include "base/export_error.h"
 #include "turnsim/export/gx_file.h"
 #include "turnsim/export/part_solid.h"
 #include "turnsim/export/profile_listing.h"
 #include "turnsim/export/scene_export.h"
 #include "turnsim/export/solid_file.h"
 #include "turnsim/geometry/area.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/input/cldata.h"
 #include "turnsim/simulation/simulation.h"
 
@@ -38,7 +38,7 @@ constexpr int kExitFatal = 2;
 constexpr int kExitUsage = 64;
 
 // Core texts become counted warnings on stderr; a progress bar in the way is cleared first.
-class ConsoleMessages : public Messages {
+class ConsoleMessages : public base::Messages {
 public:
   ConsoleMessages(std::FILE* err, ProgressBar*& bar) : err_(err), bar_(bar) {}
   void Show(std::string_view text) override {
@@ -92,7 +92,7 @@ public:
     std::string pattern =
         (std::filesystem::temp_directory_path() / "turnsim-batch-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-      throw ExportError("Can't create a temporary folder in " +
+      throw base::ExportError("Can't create a temporary folder in " +
                         std::filesystem::temp_directory_path().string() + ".");
     }
     path_ = pattern;
@@ -114,12 +114,12 @@ std::string FileBytes(const std::filesystem::path& file) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (!in) {
-    throw ExportError("Can't read " + file.string() + ".");
+    throw base::ExportError("Can't read " + file.string() + ".");
   }
   return std::move(bytes).str();
 }
 
-void StageBytes(AtomicFileSet& files, const std::filesystem::path& target,
+void StageBytes(base::AtomicFileSet& files, const std::filesystem::path& target,
                 const std::string& bytes) {
   files.Stage(target, [&bytes](std::ostream& out) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -131,28 +131,28 @@ void StageBytes(AtomicFileSet& files, const std::filesystem::path& target,
 std::string PngBytes(Simulation& sim) {
   ViewColors colours;
   if (std::filesystem::exists("colors.cfg")) {
-    LoadColors({}, colours, CurrentMessages());
+    LoadColors({}, colours, base::CurrentMessages());
   }
   QImage image;
   ProfileView view;
   if (!view.DrawFullView(image, sim, colours, 0)) {
-    throw ExportError("the view could not be drawn");
+    throw base::ExportError("the view could not be drawn");
   }
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) {
-    throw ExportError("the view could not be encoded as PNG");
+    throw base::ExportError("the view could not be encoded as PNG");
   }
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 // Stages every file asked for on the command line, from the cut profile of the run. Nothing is
 // replaced here: the caller commits the set once all of them were written.
-void StageOutputs(const BatchOptions& o, Simulation& sim, AtomicFileSet& files) {
+void StageOutputs(const BatchOptions& o, Simulation& sim, base::AtomicFileSet& files) {
   const bool needsCut = !o.dxfFile.empty() || o.partX || o.scene || !o.pngFile.empty();
   if (needsCut && !sim.CutDone) {
-    throw ExportError("no motion was executed, so there is no cut profile to export");
+    throw base::ExportError("no motion was executed, so there is no cut profile to export");
   }
   StagingFolder staging;
   if (!o.listFile.empty()) {
@@ -174,7 +174,7 @@ void StageOutputs(const BatchOptions& o, Simulation& sim, AtomicFileSet& files) 
   if (o.partX) {
     GXfile part(o.radialApprox, kShapePart);
     if (!WritePartSolidFile(part, sim.CutProfile, o.lineApprox, 0, staging.path())) {
-      throw ExportError("\"aprox.x\" could not be written");
+      throw base::ExportError("\"aprox.x\" could not be written");
     }
     StageBytes(files, std::string(kPartSolidFile),
                FileBytes(staging.path() / std::string(kPartSolidFile)));
@@ -264,7 +264,7 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
 
   ProgressBar* bar = nullptr;
   ConsoleMessages messages(err, bar);
-  MessagesScope scope(messages);
+  base::MessagesScope scope(messages);
   SilentObserver observer;
   Simulation sim(observer);
   BatchSummary summary;
@@ -317,7 +317,7 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     // Either every file asked for is written, or none is.
-    AtomicFileSet files;
+    base::AtomicFileSet files;
     StageOutputs(o, sim, files);
     summary.commands = sim.Counters.commands;
     summary.motions = sim.Counters.motions;
@@ -334,9 +334,9 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
   } catch (const StepCountError& e) {
     return fatal(std::string(e.what()) + " Give a longer --step, or --step 0 to keep every "
                                          "motion whole.");
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     return fatal(e.what());
-  } catch (const ConversionError& e) {
+  } catch (const base::ConversionError& e) {
     return fatal(e.what());
   } catch (const std::exception& e) {
     return fatal(e.what());

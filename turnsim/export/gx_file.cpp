@@ -6,10 +6,10 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "turnsim/export/atomic_file.h"
-#include "turnsim/export/export_error.h"
+#include "base/atomic_file.h"
+#include "base/export_error.h"
 #include "turnsim/export/float_to_point.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
@@ -136,7 +136,7 @@ std::string GXfile::FileName(std::int32_t shape, std::int32_t fileIndex) {
 void GXfile::SetPoints(std::span<const double> radii, std::span<const double> axial,
                        std::int32_t lastIndex, std::span<const std::uint8_t> flags) {
   if (lastIndex > kMaxPoints - 1) {
-    throw FatalExit(std::string(kTooManyPoints), 0);
+    throw base::FatalExit(std::string(kTooManyPoints), 0);
   }
   if (lastIndex < 1) {
     throw std::invalid_argument("GXfile: a profile needs at least two points");
@@ -180,7 +180,7 @@ std::int32_t GXfile::FaceCount() const {
 
 bool GXfile::Write(std::ostream& out) const {
   if (!ValidShape(shape_)) {
-    ShowMessage(kInvalidShape);
+    base::ShowMessage(kInvalidShape);
     return false;
   }
   const std::string text = Text();
@@ -193,17 +193,17 @@ bool GXfile::MakeSolid(std::span<const double> radii, std::span<const double> ax
                        std::int32_t fileIndex) {
   SetPoints(radii, axial, lastIndex, flags);
   if (!ValidShape(shape_)) {
-    ShowMessage(kInvalidShape);
+    base::ShowMessage(kInvalidShape);
     return false;
   }
   const std::string name = FileName(shape_, fileIndex);
   const std::string text = Text();
   try {
-    WriteFileAtomically(name, [&text](std::ostream& out) {
+    base::WriteFileAtomically(name, [&text](std::ostream& out) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
     });
-  } catch (const ExportError&) {
-    ShowMessage(kCantOpen);
+  } catch (const base::ExportError&) {
+    base::ShowMessage(kCantOpen);
     return false;
   }
   return true;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "turnsim/export/export_error.h"
+#include "base/export_error.h"
 #include "turnsim/geometry/finishing.h"
 
 namespace turnsim {
@@ -11,7 +11,7 @@ namespace turnsim {
 bool WritePartSolid(GXfile& part, const Contour& profile, std::int32_t lineApprox,
                     std::int32_t fileIndex) {
   if (profile.empty()) {
-    throw ExportError("The part profile is empty; there is no solid to write.");
+    throw base::ExportError("The part profile is empty; there is no solid to write.");
   }
   const Contour lines = ApproximateArcs(profile, static_cast<float>(lineApprox));
   std::vector<double> x(lines.size() + 1);

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
@@ -97,7 +97,7 @@ bool OnArc(const Otr& arc, XZPoint p) {
 XZSegment Intersect(const Otr& a, const Otr& b) {
   const auto known = [](const Otr& e) { return e.IsLine() || e.IsArc(); };
   if (!known(a) || !known(b)) {
-    ShowMessage("There is no circle!");
+    base::ShowMessage("There is no circle!");
     return {};
   }
   if (a.IsArc() || b.IsArc()) {

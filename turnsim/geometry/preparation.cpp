@@ -6,15 +6,12 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
 
 namespace {
-
-constexpr double kRadPerDeg = 0.017453292519943295;
-constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 
 // The copy of an element that the merge writes: geometry and spindle mark kept, renumbered.
 Otr MergedCopy(const Otr& source) {
@@ -242,7 +239,7 @@ const Contour& PrepareProfile(const Contour& profile) {
       continue;
     }
     if (!SemicircleMidpointFound(element)) {
-      throw FatalExit("Split Circre: Can't select the point", 1);
+      throw base::FatalExit("Split Circre: Can't select the point", 1);
     }
   }
   return profile;

@@ -6,14 +6,11 @@
 #include <limits>
 #include <numbers>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 
 namespace turnsim {
 
 namespace {
-
-constexpr double kDegPerRad = 180.0 / std::numbers::pi;
-constexpr double kRadPerDeg = std::numbers::pi / 180.0;
 
 // acos in degrees of a cosine that rounding may have pushed just past +-1.
 double AcosDegrees(double q) { return std::acos(std::clamp(q, -1.0, 1.0)) * kDegPerRad; }
@@ -119,7 +116,7 @@ float Trigonom(XZPoint o, XZPoint p) {
   if (below && ahead) {
     return line.angle + 360.0f;
   }
-  ShowMessage("Trigonom: Wrong code");
+  base::ShowMessage("Trigonom: Wrong code");
   return 0.0f;
 }
 
@@ -160,7 +157,7 @@ XZPoint TrigRectAng(float r, float a) {
   if (a > 270 && a < 360) {
     return offset(360.0 - a, -1, 1);
   }
-  ShowMessage("TrigRectAng: Unknown angle.");
+  base::ShowMessage("TrigRectAng: Unknown angle.");
   // Outside every case (a turn or more away, or not a number): the plain polar offset, so the
   // caller still gets a point at distance r.
   if (!std::isfinite(a)) {
@@ -172,7 +169,7 @@ XZPoint TrigRectAng(float r, float a) {
 float TrigonomArif(float a, float b, std::string_view op) {
   const float sum = a + b;
   if (ToHundredths(sum) > ToHundredths(720) || ToHundredths(sum) < ToHundredths(-720)) {
-    throw FatalExit("TrigonomArif: incorrect parametr", 1);
+    throw base::FatalExit("TrigonomArif: incorrect parametr", 1);
   }
   return NormalizeAngle(op == "-" ? a - b : sum);
 }
@@ -252,7 +249,7 @@ float Xorda(const Otr& element) {
   if (element.IsLine()) {
     return Distance(element.start, element.end);
   }
-  ShowMessage("Using wrong Xorda.");
+  base::ShowMessage("Using wrong Xorda.");
   const float a1 = Trigonom(element.centre, element.start);
   const float a2 = Trigonom(element.centre, element.end);
   const float r = std::fabs(element.radius);

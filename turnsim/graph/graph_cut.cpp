@@ -9,7 +9,7 @@
 
 #include "turnsim/geometry/area.h"
 #include "turnsim/geometry/finishing.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/graf.h"
 #include "turnsim/graph/profile_check.h"
@@ -68,13 +68,13 @@ constexpr std::array<XZPoint, 4> kNudges{{{0, 0, 0},
                                           {0.0017f, -0.0012f, 0}}};
 
 // Keeps what a try showed, to be shown only when it is the try that counts.
-class HeldMessages : public Messages {
+class HeldMessages : public base::Messages {
 public:
   void Show(std::string_view text) override { texts.emplace_back(text); }
   void Beep() override { ++beeps; }
   void Replay() const {
     for (const std::string& text : texts) {
-      ShowMessage(text);
+      base::ShowMessage(text);
     }
   }
   std::vector<std::string> texts;
@@ -108,7 +108,7 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
     HeldMessages held;
     GraphCutResult cut;
     {
-      MessagesScope scope(held);
+      base::MessagesScope scope(held);
       cut = CutWithGraph(workpiece, Moved(swept, nudge), rapid);
     }
     lastMessages = held;

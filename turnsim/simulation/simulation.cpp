@@ -5,11 +5,12 @@
 #include <limits>
 
 #include "turnsim/geometry/finishing.h"
-#include "turnsim/geometry/messages.h"
-#include "turnsim/geometry/number_text.h"
+#include "base/messages.h"
+#include "base/number_text.h"
 #include "turnsim/geometry/preparation.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/graph_cut.h"
+#include "turnsim/input/machine_list.h"
 #include "turnsim/input/profile_check.h"
 #include "turnsim/tooling/swept_region.h"
 #include "turnsim/tooling/tool_shape.h"
@@ -123,7 +124,7 @@ int Simulation::AnimationStepRun() {
     Status(StatusPanel::Cut, "Cut: " + titles.cut);
     ToolContour = BuildInsertContour(Tool);
     if (ToolContour.empty()) {
-      ShowMessage("The insert \"" + titles.cut + "\" of tool " + std::to_string(Tool.number) +
+      base::ShowMessage("The insert \"" + titles.cut + "\" of tool " + std::to_string(Tool.number) +
                   " has no outline: it cuts nothing.");
     }
     SpeedDisplay(k);
@@ -153,7 +154,7 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
   ++Counters.motions;
   if (SamePoint(k.start, k.end)) {
     ++Counters.tolerant;
-    ShowMessage("Tolerant CLDATA");
+    base::ShowMessage("Tolerant CLDATA");
   }
   // A circular motion is cut piece by piece; a refusal of any piece keeps the part as it was.
   std::vector<Contour> regions = SweptRegions(Tool, k);
@@ -178,7 +179,7 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
       GraphCutResult result = CutRegion(current, regions[i], false);
       if (result.reason == GraphCutReason::Spindle) {
         ++Counters.refused;
-        ShowMessage(result.message);
+        base::ShowMessage(result.message);
         return {p, p};
       }
       if (result.reason == GraphCutReason::NothingToCut) {
@@ -214,14 +215,14 @@ void Simulation::SpeedDisplay(const CldataCommand& k) {
     break;
   case 1:
     Status(StatusPanel::Speed,
-           "Cutting Speed:  " + FormatGeneral(SpeedValue, Settings.DecimalSeparator) + " mm/r");
+           "Cutting Speed:  " + base::FormatGeneral(SpeedValue, Settings.DecimalSeparator) + " mm/r");
     break;
   case 2:
     Status(StatusPanel::Speed,
-           "Cutting Speed:  " + FormatGeneral(SpeedValue, Settings.DecimalSeparator) + " m/min");
+           "Cutting Speed:  " + base::FormatGeneral(SpeedValue, Settings.DecimalSeparator) + " m/min");
     break;
   default:
-    throw FatalExit("Invalid cutting speed rate!", 0);
+    throw base::FatalExit("Invalid cutting speed rate!", 0);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "turnsim/geometry/area.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/tooling/tool_shape.h"
 
@@ -162,7 +162,7 @@ std::vector<Contour> SweptRegions(TOOL_CLASS& tool, const CldataCommand& command
   if (!IsMotion(command)) {
     for (const Otr& e : outline) {
       if (e.IsArc()) {
-        ShowMessage("Unknown internal CLDATA instruction.");
+        base::ShowMessage("Unknown internal CLDATA instruction.");
       }
     }
     return {};

@@ -1,5 +1,5 @@
 // Reference point, view lists and seed points of the shapes of the 2D view.
-#include "turnsim/app/view_fill_shape.h"
+#include "turnsim/view/fill_shape.h"
 
 #include "turnsim/geometry/primitives.h"
 

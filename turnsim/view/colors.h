@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-#include "turnsim/app/colors_config.h"
+#include "turnsim/view/colors_config.h"
 
 namespace turnsim {
 

@@ -1,6 +1,6 @@
 // Scan-line border flood fill: each run of fillable pixels is painted at once and the rows above
 // and below it are searched for new runs.
-#include "turnsim/app/view_border_fill.h"
+#include "turnsim/view/border_fill.h"
 
 #include <vector>
 

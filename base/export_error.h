@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-namespace turnsim {
+namespace base {
 
 class ExportError : public std::runtime_error {
 public:
   explicit ExportError(const std::string& text) : std::runtime_error(text) {}
 };
 
-} // namespace turnsim
+} // namespace base

@@ -1,5 +1,5 @@
 // Lines, arcs and border fills of the 2D view on a QImage, antialiasing off.
-#include "turnsim/app/view_canvas.h"
+#include "turnsim/view/canvas.h"
 
 #include <cmath>
 #include <numbers>
@@ -7,8 +7,9 @@
 #include <QPainter>
 #include <QPen>
 
-#include "turnsim/app/view_border_fill.h"
-#include "turnsim/app/view_colors.h"
+#include "turnsim/view/border_fill.h"
+#include "turnsim/view/colors.h"
+#include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
 
@@ -17,7 +18,7 @@ namespace {
 // Screen angle of p about c in degrees, counter-clockwise from the +x direction (y grows down).
 double ScreenAngle(QPoint c, QPoint p) {
   return std::atan2(-static_cast<double>(p.y() - c.y()), static_cast<double>(p.x() - c.x())) *
-         180.0 / std::numbers::pi;
+         kDegPerRad;
 }
 
 // Pixel coordinates are kept within this distance of the image: far beyond any view, and small

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace turnsim {
+namespace base {
 
 // Receives the texts the core shows. The window program shows a modal box, turnsim-batch
 // writes to stderr, tests record.
@@ -65,4 +65,4 @@ private:
   int shown_ = 0;
 };
 
-} // namespace turnsim
+} // namespace base

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPoint>
 
-#include "turnsim/app/view_fill_shape.h"
+#include "turnsim/view/fill_shape.h"
 
 namespace turnsim {
 

@@ -8,7 +8,7 @@
 #include <istream>
 #include <ostream>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 
 namespace turnsim {
 
@@ -41,11 +41,11 @@ void WriteColors(std::ostream& out, const ViewColors& colors);
 
 // Load colours from colors.cfg in `folder` (empty: the working directory). A file that cannot
 // be opened shows "Can't open configuration file!", keeps the colours and returns false.
-bool LoadColors(const std::filesystem::path& folder, ViewColors& colors, Messages& messages);
+bool LoadColors(const std::filesystem::path& folder, ViewColors& colors, base::Messages& messages);
 
 // Save colours to colors.cfg in `folder`, replacing it whole. A file that cannot be written
 // shows "Can't update configuration file!", leaves it as it was and returns false.
-bool SaveColors(const std::filesystem::path& folder, const ViewColors& colors, Messages& messages);
+bool SaveColors(const std::filesystem::path& folder, const ViewColors& colors, base::Messages& messages);
 
 // Copies colors.~fg line by line over colors.cfg in `folder`. Throws FileError when colors.~fg
 // cannot be read or colors.cfg cannot be written; colors.cfg is then unchanged.

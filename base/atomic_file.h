@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace turnsim {
+namespace base {
 
 // Calls `write` with a stream on a new temporary file beside `target`, then renames the file over
 // `target`. Throws ExportError when the file cannot be created, written or renamed; an exception
@@ -56,4 +56,4 @@ private:
 std::filesystem::path CreateUniqueFile(const std::filesystem::path& folder,
                                        const std::string& prefix);
 
-} // namespace turnsim
+} // namespace base

@@ -1,11 +1,10 @@
-// The exact area under a profile and the shortest number texts shown to the user.
+// The exact area under a profile.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
 #include "turnsim/geometry/area.h"
-#include "turnsim/geometry/number_text.h"
 #include "tests/support/elements.h"
 
 namespace turnsim {
@@ -34,23 +33,6 @@ TEST(ProfileArea, StepsAndArcsOfBothDirections) {
                          Arc({20, -5}, {15, 0}, {20, 0}, -5), Line(15, 0, 0, 0)};
   EXPECT_NEAR(ProfileArea(hollowed), 1000.0 - quarter, 1e-4);
   EXPECT_EQ(ProfileArea({}), 0.0);
-}
-
-TEST(FormatGeneral, ShortestTextThatReadsBackToTheSameFloat) {
-  struct Case {
-    float value;
-    char separator;
-    const char* text;
-  };
-  const Case cases[] = {
-      {0.3f, '.', "0.3"},       {0.25f, '.', "0.25"},   {0.1f, ',', "0,1"},
-      {3.0f, '.', "3"},         {150.0f, '.', "150"},   {100000.0f, '.', "100000"},
-      {-12.5f, ',', "-12,5"},   {0.0f, '.', "0"},       {0.00002f, '.', "0.00002"},
-      {0.000001f, '.', "1E-6"}, {1.5e20f, '.', "1.5E20"}, {123.456f, '.', "123.456"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(FormatGeneral(c.value, c.separator), c.text) << c.value;
-  }
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <QPoint>
 #include <QSize>
 
-#include "turnsim/app/view_colors.h"
+#include "turnsim/view/colors.h"
 #include "turnsim/simulation/simulation.h"
 
 namespace turnsim {

@@ -1,5 +1,5 @@
 // Whole-or-nothing file replacement through temporary files and renames.
-#include "turnsim/export/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,9 +12,9 @@
 #include <string>
 #include <system_error>
 
-#include "turnsim/export/export_error.h"
+#include "base/export_error.h"
 
-namespace turnsim {
+namespace base {
 
 namespace {
 
@@ -203,4 +203,4 @@ fs::path CreateUniqueFile(const fs::path& folder, const std::string& prefix) {
   return CreateExclusive(folder, prefix, folder / prefix);
 }
 
-} // namespace turnsim
+} // namespace base

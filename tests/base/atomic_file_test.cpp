@@ -1,6 +1,6 @@
 // The whole-or-nothing file replacement that every export writes through: a failed write never
 // leaves a half-written target nor a temporary file behind.
-#include "turnsim/export/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "tests/export/golden.h"
 #include "tests/export/temp_folder.h"
-#include "turnsim/export/export_error.h"
+#include "base/export_error.h"
 
 namespace turnsim {
 namespace {
@@ -34,7 +34,7 @@ TEST(WriteFileAtomically, ReplacesTheTargetAndLeavesNothingElse) {
   WriteWholeFile("out.txt", "old contents\n");
   ::chmod("out.txt", 0640);
 
-  WriteFileAtomically("out.txt", [](std::ostream& out) { out << "new\nlines\n"; });
+  base::WriteFileAtomically("out.txt", [](std::ostream& out) { out << "new\nlines\n"; });
 
   EXPECT_EQ(ReadWholeFile("out.txt"), "new\nlines\n");
   EXPECT_EQ(EntriesIn(folder.path()), 1u);
@@ -45,7 +45,7 @@ TEST(WriteFileAtomically, ReplacesTheTargetAndLeavesNothingElse) {
 TEST(WriteFileAtomically, CreatesANewFileInAnotherFolder) {
   TempWorkingFolder folder;
   fs::create_directory("sub");
-  WriteFileAtomically(folder.path() / "sub" / "a.x", [](std::ostream& out) { out << "x"; });
+  base::WriteFileAtomically(folder.path() / "sub" / "a.x", [](std::ostream& out) { out << "x"; });
   EXPECT_EQ(ReadWholeFile("sub/a.x"), "x");
   EXPECT_EQ(EntriesIn("sub"), 1u);
 }
@@ -55,7 +55,7 @@ TEST(WriteFileAtomically, CreatesANewFileInAnotherFolder) {
 TEST(WriteFileAtomically, AFailingWriterLeavesTheTargetAsItWas) {
   TempWorkingFolder folder;
   WriteWholeFile("out.txt", "old contents\n");
-  EXPECT_THROW(WriteFileAtomically("out.txt",
+  EXPECT_THROW(base::WriteFileAtomically("out.txt",
                                    [](std::ostream& out) {
                                      out << "half";
                                      throw std::out_of_range("writer failed");
@@ -68,12 +68,12 @@ TEST(WriteFileAtomically, AFailingWriterLeavesTheTargetAsItWas) {
 TEST(WriteFileAtomically, ReportsAFileThatCannotBeWritten) {
   TempWorkingFolder folder;
   // A missing folder: nothing can be created there.
-  EXPECT_THROW(WriteFileAtomically("missing/out.txt", [](std::ostream& out) { out << "x"; }),
-               ExportError);
+  EXPECT_THROW(base::WriteFileAtomically("missing/out.txt", [](std::ostream& out) { out << "x"; }),
+               base::ExportError);
   // A folder in the target's place: the rename over it fails; the folder stays.
   fs::create_directory("taken");
   WriteWholeFile("taken/keep", "k");
-  EXPECT_THROW(WriteFileAtomically("taken", [](std::ostream& out) { out << "x"; }), ExportError);
+  EXPECT_THROW(base::WriteFileAtomically("taken", [](std::ostream& out) { out << "x"; }), base::ExportError);
   EXPECT_TRUE(fs::is_directory("taken"));
   EXPECT_EQ(ReadWholeFile("taken/keep"), "k");
   EXPECT_EQ(EntriesIn(folder.path()), 1u);
@@ -89,8 +89,8 @@ TEST(WriteFileAtomically, FollowsSymbolicLinks) {
   fs::create_symlink("link.txt", "chain.txt");
   fs::create_symlink("real/new.txt", "dangling.txt");
 
-  WriteFileAtomically("chain.txt", [](std::ostream& out) { out << "new\n"; });
-  WriteFileAtomically("dangling.txt", [](std::ostream& out) { out << "made\n"; });
+  base::WriteFileAtomically("chain.txt", [](std::ostream& out) { out << "new\n"; });
+  base::WriteFileAtomically("dangling.txt", [](std::ostream& out) { out << "made\n"; });
 
   EXPECT_TRUE(fs::is_symlink("link.txt"));
   EXPECT_TRUE(fs::is_symlink("chain.txt"));
@@ -101,7 +101,7 @@ TEST(WriteFileAtomically, FollowsSymbolicLinks) {
 
   fs::create_symlink("loop-a", "loop-b");
   fs::create_symlink("loop-b", "loop-a");
-  EXPECT_THROW(WriteFileAtomically("loop-a", [](std::ostream& out) { out << "x"; }), ExportError);
+  EXPECT_THROW(base::WriteFileAtomically("loop-a", [](std::ostream& out) { out << "x"; }), base::ExportError);
 }
 
 // A FIFO (or a device, such as /dev/stdout) was replaced by a regular file: it is written into.
@@ -117,14 +117,14 @@ TEST(WriteFileAtomically, WritesIntoAFifoInPlace) {
     }
     ::close(fd);
   });
-  WriteFileAtomically("pipe", [](std::ostream& out) { out << "through the pipe\n"; });
+  base::WriteFileAtomically("pipe", [](std::ostream& out) { out << "through the pipe\n"; });
   reader.join();
   EXPECT_EQ(received, "through the pipe\n");
   EXPECT_TRUE(fs::is_fifo("pipe"));
   EXPECT_EQ(EntriesIn(folder.path()), 1u);
 
   // A device is written in place too; /dev/null takes anything and stays what it is.
-  WriteFileAtomically("/dev/null", [](std::ostream& out) { out << "gone"; });
+  base::WriteFileAtomically("/dev/null", [](std::ostream& out) { out << "gone"; });
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
@@ -134,9 +134,9 @@ TEST(AtomicFileSet, ReplacesAllTargetsOrNone) {
   WriteWholeFile("a.txt", "old a\n");
   WriteWholeFile("b.txt", "old b\n");
   {
-    AtomicFileSet files;
+    base::AtomicFileSet files;
     files.Stage("a.txt", [](std::ostream& out) { out << "new a\n"; });
-    EXPECT_THROW(files.Stage("missing/c.txt", [](std::ostream& out) { out << "c"; }), ExportError);
+    EXPECT_THROW(files.Stage("missing/c.txt", [](std::ostream& out) { out << "c"; }), base::ExportError);
     EXPECT_THROW(
         files.Stage("b.txt", [](std::ostream&) { throw std::runtime_error("writer failed"); }),
         std::runtime_error);
@@ -146,7 +146,7 @@ TEST(AtomicFileSet, ReplacesAllTargetsOrNone) {
   EXPECT_EQ(ReadWholeFile("b.txt"), "old b\n");
   EXPECT_EQ(EntriesIn(folder.path()), 2u);
 
-  AtomicFileSet files;
+  base::AtomicFileSet files;
   files.Stage("a.txt", [](std::ostream& out) { out << "new a\n"; });
   files.Stage("b.txt", [](std::ostream& out) { out << "new b\n"; });
   EXPECT_EQ(ReadWholeFile("a.txt"), "old a\n"); // staged, not yet committed
@@ -158,13 +158,13 @@ TEST(AtomicFileSet, ReplacesAllTargetsOrNone) {
 
 TEST(CreateUniqueFile, NeverOpensAFileThatIsThere) {
   TempWorkingFolder folder;
-  const fs::path first = CreateUniqueFile(folder.path(), "copy.");
-  const fs::path second = CreateUniqueFile(folder.path(), "copy.");
+  const fs::path first = base::CreateUniqueFile(folder.path(), "copy.");
+  const fs::path second = base::CreateUniqueFile(folder.path(), "copy.");
   EXPECT_NE(first, second);
   EXPECT_EQ(first.parent_path(), folder.path());
   EXPECT_TRUE(first.filename().string().starts_with("copy."));
   EXPECT_EQ(fs::file_size(first), 0u);
-  EXPECT_THROW(CreateUniqueFile(folder.path() / "missing", "copy."), ExportError);
+  EXPECT_THROW(base::CreateUniqueFile(folder.path() / "missing", "copy."), base::ExportError);
 }
 
 } // namespace

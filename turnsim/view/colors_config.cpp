@@ -1,15 +1,16 @@
 // Reading and writing colors.cfg, and copying the factory colours of colors.~fg over it.
-#include "turnsim/app/colors_config.h"
+#include "turnsim/view/colors_config.h"
 
 #include <cerrno>
-#include <charconv>
+#include <optional>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "turnsim/export/atomic_file.h"
-#include "turnsim/export/export_error.h"
+#include "base/atomic_file.h"
+#include "base/export_error.h"
+#include "base/number_reading.h"
 #include "turnsim/input/file_error.h"
 
 namespace turnsim {
@@ -28,20 +29,6 @@ std::array<std::int32_t, 7> ViewColors::ValuesInFileOrder() const {
 
 namespace {
 
-// A whole word as a signed 32-bit decimal integer, with an optional sign.
-bool ParseInt32(const std::string& word, std::int32_t& value) {
-  const char* first = word.data();
-  const char* last = word.data() + word.size();
-  if (first != last && *first == '+') {
-    ++first;
-    if (first != last && *first == '-') {
-      return false; // "+-5"
-    }
-  }
-  const auto [end, error] = std::from_chars(first, last, value);
-  return error == std::errc() && end == last;
-}
-
 fs::path InFolder(const fs::path& folder, const char* name) {
   return folder.empty() ? fs::path(name) : folder / name;
 }
@@ -52,11 +39,14 @@ int ReadColors(std::istream& in, ViewColors& colors) {
   int assigned = 0;
   std::string word;
   for (std::int32_t* color : colors.InFileOrder()) {
-    std::int32_t value = 0;
-    if (!(in >> word) || !ParseInt32(word, value)) {
+    if (!(in >> word)) {
       break;
     }
-    *color = value;
+    const std::optional<std::int32_t> read = base::ReadInteger(word, base::kColourNumbers);
+    if (!read) {
+      break;
+    }
+    *color = *read;
     ++assigned;
   }
   return assigned;
@@ -68,7 +58,7 @@ void WriteColors(std::ostream& out, const ViewColors& colors) {
   }
 }
 
-bool LoadColors(const fs::path& folder, ViewColors& colors, Messages& messages) {
+bool LoadColors(const fs::path& folder, ViewColors& colors, base::Messages& messages) {
   const fs::path path = InFolder(folder, kColorsFile);
   std::error_code ignored;
   std::ifstream in(path);
@@ -80,11 +70,11 @@ bool LoadColors(const fs::path& folder, ViewColors& colors, Messages& messages) 
   return true;
 }
 
-bool SaveColors(const fs::path& folder, const ViewColors& colors, Messages& messages) {
+bool SaveColors(const fs::path& folder, const ViewColors& colors, base::Messages& messages) {
   try {
-    WriteFileAtomically(InFolder(folder, kColorsFile),
+    base::WriteFileAtomically(InFolder(folder, kColorsFile),
                         [&colors](std::ostream& out) { WriteColors(out, colors); });
-  } catch (const ExportError&) {
+  } catch (const base::ExportError&) {
     messages.Show("Can't update configuration file!");
     return false;
   }
@@ -116,12 +106,12 @@ void CopyDefaultColors(const fs::path& folder) {
     throw FileError("Cannot read file \"" + source.string() + "\".");
   }
   try {
-    WriteFileAtomically(target, [&lines](std::ostream& out) {
+    base::WriteFileAtomically(target, [&lines](std::ostream& out) {
       for (const std::string& line : lines) {
         out << line << '\n';
       }
     });
-  } catch (const ExportError& error) {
+  } catch (const base::ExportError& error) {
     throw FileError("Cannot create file \"" + target.string() + "\". " + error.what());
   }
 }

@@ -1,12 +1,12 @@
 // Shortest round-trip digits from std::to_chars, laid out in the general format by hand so the
 // text does not depend on the C locale of the moment.
-#include "turnsim/geometry/number_text.h"
+#include "base/number_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
-namespace turnsim {
+namespace base {
 
 std::string FormatGeneral(float value, char decimalSeparator) {
   if (std::isnan(value)) {
@@ -70,4 +70,4 @@ std::string FormatGeneral(float value, char decimalSeparator) {
   return out;
 }
 
-} // namespace turnsim
+} // namespace base

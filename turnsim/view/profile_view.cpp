@@ -1,9 +1,9 @@
 // The start view and the full view: which shapes are built, in which order they are drawn and
 // filled, with which colours and pens.
-#include "turnsim/app/view_profile.h"
+#include "turnsim/view/profile_view.h"
 
-#include "turnsim/app/view_canvas.h"
-#include "turnsim/app/view_fill_shape.h"
+#include "turnsim/view/canvas.h"
+#include "turnsim/view/fill_shape.h"
 #include "turnsim/geometry/machine.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/tooling/jaws.h"

@@ -1,9 +1,9 @@
 // The per-thread message sink and the stderr sink used when nobody installed one.
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 
 #include <cstdio>
 
-namespace turnsim {
+namespace base {
 
 namespace {
 StderrMessages& DefaultSink() {
@@ -28,4 +28,4 @@ void StderrMessages::Show(std::string_view text) {
 
 void StderrMessages::Beep() { std::fputc('\a', stderr); }
 
-} // namespace turnsim
+} // namespace base
