@@ -27,11 +27,13 @@ public:
 
 class CountingViewer : public ViewerLauncher {
 public:
-  bool Start() override {
+  bool Start(const std::filesystem::path& folder) override {
     ++starts;
+    lastFolder = folder;
     return true;
   }
   int starts = 0;
+  std::filesystem::path lastFolder; // where the last start ran the viewer
 };
 
 // Scripted boxes that can also run code while an information box is "open", as the timer does

@@ -17,7 +17,8 @@
 #include "tests/support/recording_messages.h"
 #include "base/export_error.h"
 #include "turnsim/export/float_to_point.h"
-#include "turnsim/export/part_solid.h"
+#include "tests/export/solid_writing.h"
+#include "turnsim/export/solid_file.h"
 #include "base/messages.h"
 #include "tests/support/elements.h"
 
@@ -136,7 +137,7 @@ TEST(GXfile, APointOnTheAxisIsTheSameVertexInEveryRing) {
   EXPECT_EQ(lines[13], "0.000000,-5.000000,0.000000;;");
 }
 
-TEST(GXfile, MakeSolidWritesEachShapeUnderItsOneName) {
+TEST(GXfile, EachShapeIsWrittenUnderItsOneName) {
   TempWorkingFolder folder;
   RecordingMessages messages;
   const std::vector<double> radii{10.0, 12.0, 0.1};
@@ -144,14 +145,14 @@ TEST(GXfile, MakeSolidWritesEachShapeUnderItsOneName) {
   const std::vector<std::uint8_t> flags{0, 0, 0};
 
   GXfile part(70, kShapePart);
-  EXPECT_TRUE(part.MakeSolid(radii, axial, 2, flags, 0));
-  EXPECT_TRUE(part.MakeSolid(radii, axial, 2, flags, 1));
-  EXPECT_THROW(part.MakeSolid(radii, axial, 2, flags, 2), std::invalid_argument);
+  EXPECT_TRUE(testing::WriteSolid(part, radii, axial, 2, flags, 0));
+  EXPECT_TRUE(testing::WriteSolid(part, radii, axial, 2, flags, 1));
+  EXPECT_THROW(testing::WriteSolid(part, radii, axial, 2, flags, 2), std::invalid_argument);
   for (const auto& [shape, mesh] :
        {std::pair{kShapeSpindle, "Mesh Spindle {"}, std::pair{kShapeFrontCone, "Mesh F_Cone {"},
         std::pair{kShapeBackCone, "Mesh B_Cone {"}}) {
     GXfile machine(kMachineSolidSteps, shape);
-    EXPECT_TRUE(machine.MakeSolid(radii, axial, 2, flags, 999));
+    EXPECT_TRUE(testing::WriteSolid(machine, radii, axial, 2, flags, 999));
     const std::string text = ReadWholeFile(GXfile::FileName(shape, 999));
     EXPECT_EQ(SplitLines(text).at(4), mesh);
   }
@@ -177,11 +178,11 @@ TEST(GXfile, MoreThanTwoHundredPointsAreRefused) {
     axial[j] = -0.5 * static_cast<double>(j);
   }
   GXfile part(4, kShapePart);
-  EXPECT_TRUE(part.MakeSolid(radii, axial, 199, flags, 0));
+  EXPECT_TRUE(testing::WriteSolid(part, radii, axial, 199, flags, 0));
   EXPECT_EQ(part.pointCount(), 200);
   fs::remove("aprox.x");
   try {
-    part.MakeSolid(radii, axial, 200, flags, 0);
+    testing::WriteSolid(part, radii, axial, 200, flags, 0);
     FAIL() << "201 points were accepted";
   } catch (const base::FatalExit& e) {
     EXPECT_EQ(e.code(), 0);
@@ -198,7 +199,7 @@ TEST(GXfile, RefusalsShowTheirMessageAndKeepTheOldFile) {
   const std::vector<std::uint8_t> flags{0, 0};
 
   GXfile unknown(40, 7);
-  EXPECT_FALSE(unknown.MakeSolid(radii, axial, 1, flags, 0));
+  EXPECT_FALSE(testing::WriteSolid(unknown, radii, axial, 1, flags, 0));
   EXPECT_THAT(messages.texts, ElementsAre("Invalid Shape number in class GXfile"));
   EXPECT_TRUE(fs::is_empty(folder.path()));
 
@@ -206,7 +207,7 @@ TEST(GXfile, RefusalsShowTheirMessageAndKeepTheOldFile) {
   messages.texts.clear();
   fs::create_directory("spin_x.x");
   GXfile spindle(40, kShapeSpindle);
-  EXPECT_FALSE(spindle.MakeSolid(radii, axial, 1, flags, 0));
+  EXPECT_FALSE(testing::WriteSolid(spindle, radii, axial, 1, flags, 0));
   EXPECT_THAT(messages.texts, ElementsAre("Can't open DirectX file."));
   EXPECT_TRUE(fs::is_directory("spin_x.x"));
 
@@ -237,7 +238,7 @@ TEST(GXfile, PartSolidFromAProfileWithAnArc) {
   const Contour before = profile;
 
   GXfile part(4, kShapePart);
-  ASSERT_TRUE(WritePartSolid(part, profile, 3, 0));
+  ASSERT_TRUE(WritePartSolidFile(part, profile, 3, 0, {}));
   EXPECT_EQ(part.pointCount(), 8);
   const auto lines = SplitLines(ReadWholeFile("aprox.x"));
   EXPECT_EQ(lines[5], "32;");
@@ -245,7 +246,7 @@ TEST(GXfile, PartSolidFromAProfileWithAnArc) {
   EXPECT_EQ(profile.size(), before.size()); // the profile itself is not approximated
 
   const Contour empty;
-  EXPECT_THROW(WritePartSolid(part, empty, 3, 0), base::ExportError);
+  EXPECT_THROW(WritePartSolidFile(part, empty, 3, 0, {}), base::ExportError);
 }
 
 } // namespace

@@ -18,7 +18,8 @@
 #include "tests/export/golden.h"
 #include "tests/export/temp_folder.h"
 #include "turnsim/export/gx_file.h"
-#include "turnsim/export/part_solid.h"
+#include "tests/export/solid_writing.h"
+#include "turnsim/export/solid_file.h"
 #include "turnsim/export/profile_writer.h"
 
 namespace turnsim {
@@ -222,29 +223,29 @@ TEST(Validators, AssimpLoadsEverySolid) {
 
   // The sample part as the 3D view writes it, in 70 steps.
   GXfile part(70, kShapePart);
-  ASSERT_TRUE(WritePartSolid(part, SampleProfile(), 3, 0));
+  ASSERT_TRUE(WritePartSolidFile(part, SampleProfile(), 3, 0, {}));
   const int m = part.pointCount();
   expected.push_back({"aprox.x", 1, 4 * (m - 1) * 70 + 70, (m - 1) * 70 + 1});
 
   // A part with a cut zone uses the second material too.
   GXfile flagged(4, kShapePart);
-  ASSERT_TRUE(flagged.MakeSolid(std::vector<double>{10, 10, 0.01}, std::vector<double>{0, -20, -20},
+  ASSERT_TRUE(testing::WriteSolid(flagged, std::vector<double>{10, 10, 0.01}, std::vector<double>{0, -20, -20},
                                 2, std::vector<std::uint8_t>{0, 1, 0}, 1));
   expected.push_back({"aprox1.x", 2, 36, 9});
 
   // The closed spindle and the two open cones of a machine with value1 = 70, in 40 steps.
   GXfile spindle(kMachineSolidSteps, kShapeSpindle);
-  ASSERT_TRUE(spindle.MakeSolid(std::vector<double>{10, 10, 40, 40, 10},
+  ASSERT_TRUE(testing::WriteSolid(spindle, std::vector<double>{10, 10, 40, 40, 10},
                                 std::vector<double>{-2.5, -66.5, -66.5, -2.5, -2.5}, 4,
                                 std::vector<std::uint8_t>(5), 999));
   expected.push_back({"spin_x.x", 1, 4 * 4 * 40, 4 * 40});
   GXfile front(kMachineSolidSteps, kShapeFrontCone);
-  ASSERT_TRUE(front.MakeSolid(std::vector<double>{0.1, 9, 9, 0.1},
+  ASSERT_TRUE(testing::WriteSolid(front, std::vector<double>{0.1, 9, 9, 0.1},
                               std::vector<double>{-98.9, -98.9, -34.9, -2}, 3,
                               std::vector<std::uint8_t>(4), 999));
   expected.push_back({"f_con_x.x", 1, 4 * 3 * 40 + 40, 3 * 40 + 1});
   GXfile back(kMachineSolidSteps, kShapeBackCone);
-  ASSERT_TRUE(back.MakeSolid(std::vector<double>{0.1, 8, 8, 0.1},
+  ASSERT_TRUE(testing::WriteSolid(back, std::vector<double>{0.1, 8, 8, 0.1},
                              std::vector<double>{0, 21.4, 37.4, 37.4}, 3,
                              std::vector<std::uint8_t>(4), 999));
   expected.push_back({"b_con_x.x", 1, 4 * 3 * 40 + 40, 3 * 40 + 1});

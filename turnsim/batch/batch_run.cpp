@@ -21,7 +21,6 @@
 #include "base/atomic_file.h"
 #include "base/export_error.h"
 #include "turnsim/export/gx_file.h"
-#include "turnsim/export/part_solid.h"
 #include "turnsim/export/profile_listing.h"
 #include "turnsim/export/scene_export.h"
 #include "turnsim/export/solid_file.h"

@@ -6,8 +6,6 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "base/atomic_file.h"
-#include "base/export_error.h"
 #include "turnsim/export/float_to_point.h"
 #include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
@@ -19,7 +17,6 @@ namespace {
 constexpr std::string_view kTooManyPoints =
     "I > MaxR Not enaught memory!\n Try to change aproximation settings.";
 constexpr std::string_view kInvalidShape = "Invalid Shape number in class GXfile";
-constexpr std::string_view kCantOpen = "Can't open DirectX file.";
 
 bool ValidShape(std::int32_t shape) {
   return shape >= kShapePart && shape <= kShapeBackCone;
@@ -185,27 +182,6 @@ bool GXfile::Write(std::ostream& out) const {
   }
   const std::string text = Text();
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  return true;
-}
-
-bool GXfile::MakeSolid(std::span<const double> radii, std::span<const double> axial,
-                       std::int32_t lastIndex, std::span<const std::uint8_t> flags,
-                       std::int32_t fileIndex) {
-  SetPoints(radii, axial, lastIndex, flags);
-  if (!ValidShape(shape_)) {
-    base::ShowMessage(kInvalidShape);
-    return false;
-  }
-  const std::string name = FileName(shape_, fileIndex);
-  const std::string text = Text();
-  try {
-    base::WriteFileAtomically(name, [&text](std::ostream& out) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    });
-  } catch (const base::ExportError&) {
-    base::ShowMessage(kCantOpen);
-    return false;
-  }
   return true;
 }
 
