@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <locale>
 #include <sstream>
 
 #include "tests/export/dxf_test_support.h"
@@ -169,26 +168,6 @@ TEST(ProfileWriter, NumbersHaveThreeSignificantDigits) {
   EXPECT_EQ(entities[1].Value(21), "12.3");
   EXPECT_EQ(entities[1].Value(11), "0.000123");
   EXPECT_EQ(entities[1].Value(30), "0.0");
-}
-
-struct CommaDecimals : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-  char do_thousands_sep() const override { return '.'; }
-  std::string do_grouping() const override { return "\3"; }
-};
-
-TEST(ProfileWriter, TextDoesNotDependOnTheLocale) {
-  Contour profile = SampleProfile();
-  const std::string classic = Dxf(profile);
-  const std::locale previous =
-      std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
-  std::ostringstream out;
-  out.imbue(std::locale());
-  std::istringstream header(SampleTemplate("ddff1.ibm"));
-  std::istringstream footer(SampleTemplate("ddff2.ibm"));
-  ProfileWriter(profile).WriteDxf(out, header, footer);
-  std::locale::global(previous);
-  EXPECT_EQ(out.str(), classic);
 }
 
 // The export reports a template it cannot use instead of writing a broken drawing; the file

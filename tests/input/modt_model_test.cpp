@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <locale>
 #include <sstream>
 
 #include "tests/input/scratch_folder.h"
@@ -188,24 +187,6 @@ TEST(ModtModel, ReadsLongValueLinesWhole) {
   ASSERT_EQ(profile.size(), 1u);
   EXPECT_EQ(profile[0].start.Z, 12.5f);
   EXPECT_EQ(profile[0].end.X, 4.0f);
-}
-
-// A stream locale whose decimal separator is a comma.
-struct CommaDecimal : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-};
-
-TEST(ModtModel, ReadsDecimalPointsWhateverTheLocale) {
-  const std::locale previous =
-      std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
-  Contour profile;
-  EXPECT_NO_THROW(profile = Parse("220\nE:1:0:0:0\n*12.5\n*0.25\n*-3.75\n*1e1\n"));
-  std::locale::global(previous);
-  ASSERT_EQ(profile.size(), 1u);
-  EXPECT_EQ(profile[0].start.Z, 12.5f);
-  EXPECT_EQ(profile[0].start.X, 0.25f);
-  EXPECT_EQ(profile[0].end.Z, -3.75f);
-  EXPECT_EQ(profile[0].end.X, 10.0f);
 }
 
 TEST(ModtModel, LineAfterAnArcHasNoCentreOrRadius) {

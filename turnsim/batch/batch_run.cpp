@@ -2,6 +2,7 @@
 // results in files.
 #include "turnsim/batch/batch_run.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -78,6 +79,15 @@ std::string JsonString(const std::string& text) {
     }
   }
   return out + "\"";
+}
+
+// A number with `decimals` digits after the point, as "%.*f" prints it in the C locale, whatever
+// the locale of the moment.
+std::string Fixed(double value, int decimals) {
+  char buffer[400];
+  const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                     std::chars_format::fixed, decimals);
+  return std::string(buffer, printed.ptr);
 }
 
 void PrintError(std::FILE* err, const std::string& text) {
@@ -214,32 +224,24 @@ void StageOutputs(const BatchOptions& o, Simulation& sim, base::AtomicFileSet& f
 } // namespace
 
 std::string SummaryLine(const BatchSummary& s) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer,
-                "%s: %lld commands, %lld motions (%lld tolerant, %lld refused), %lld warnings; "
-                "profile of %lld elements, area %.3f mm2; %.3f s",
-                s.model.c_str(), static_cast<long long>(s.commands),
-                static_cast<long long>(s.motions), static_cast<long long>(s.tolerant),
-                static_cast<long long>(s.refused), static_cast<long long>(s.warnings),
-                static_cast<long long>(s.elements), s.areaMm2, s.seconds);
-  return buffer;
+  return s.model + ": " + std::to_string(s.commands) + " commands, " +
+         std::to_string(s.motions) + " motions (" + std::to_string(s.tolerant) + " tolerant, " +
+         std::to_string(s.refused) + " refused), " + std::to_string(s.warnings) +
+         " warnings; profile of " + std::to_string(s.elements) + " elements, area " +
+         Fixed(s.areaMm2, 3) + " mm2; " + Fixed(s.seconds, 3) + " s";
 }
 
 void WriteSummaryJson(std::ostream& out, const BatchSummary& s) {
-  char area[64];
-  char seconds[64];
-  std::snprintf(area, sizeof area, "%.6f", s.areaMm2);
-  std::snprintf(seconds, sizeof seconds, "%.6f", s.seconds);
   out << "{\n"
       << "  \"model\": " << JsonString(s.model) << ",\n"
-      << "  \"commands\": " << s.commands << ",\n"
-      << "  \"motions\": " << s.motions << ",\n"
-      << "  \"tolerant\": " << s.tolerant << ",\n"
-      << "  \"refused\": " << s.refused << ",\n"
-      << "  \"warnings\": " << s.warnings << ",\n"
-      << "  \"elements\": " << s.elements << ",\n"
-      << "  \"area_mm2\": " << area << ",\n"
-      << "  \"seconds\": " << seconds << "\n"
+      << "  \"commands\": " << std::to_string(s.commands) << ",\n"
+      << "  \"motions\": " << std::to_string(s.motions) << ",\n"
+      << "  \"tolerant\": " << std::to_string(s.tolerant) << ",\n"
+      << "  \"refused\": " << std::to_string(s.refused) << ",\n"
+      << "  \"warnings\": " << std::to_string(s.warnings) << ",\n"
+      << "  \"elements\": " << std::to_string(s.elements) << ",\n"
+      << "  \"area_mm2\": " << Fixed(s.areaMm2, 6) << ",\n"
+      << "  \"seconds\": " << Fixed(s.seconds, 6) << "\n"
       << "}\n";
 }
 
