@@ -66,6 +66,8 @@ private slots:
                                      << "'12,5' is not a valid floating point value";
     QTest::newRow("angle beyond a float") << 5 << "1e39"
                                           << "'1e39' is not a valid floating point value";
+    QTest::newRow("angle beyond the drawing") << 3 << "2e6"
+                                              << "'2e6' is out of range";
     QTest::newRow("empty radial") << 0 << ""
                                   << "'' is not a valid integer value";
     QTest::newRow("integer beyond 32 bits") << 1 << "4294967296"
