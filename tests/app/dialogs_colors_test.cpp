@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/app/dialogs_tests.h"
+#include "tests/app/app_test_registry.h"
 #include "turnsim/view/colors_config.h"
 #include "turnsim/app/form_color.h"
 #include "turnsim/view/colors.h"
@@ -231,7 +231,7 @@ private:
 };
 
 namespace {
-const testing::DialogTestRegistration<ColorsTest> registration;
+const testing::AppTestRegistration<ColorsTest> registration;
 } // namespace
 
 } // namespace turnsim

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/app/dialogs_tests.h"
+#include "tests/app/app_test_registry.h"
 #include "turnsim/app/set_apr_dialog.h"
 
 namespace turnsim {
@@ -147,7 +147,7 @@ private:
 };
 
 namespace {
-const testing::DialogTestRegistration<SetAprTest> registration;
+const testing::AppTestRegistration<SetAprTest> registration;
 } // namespace
 
 } // namespace turnsim

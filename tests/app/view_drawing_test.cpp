@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "tests/app/app_test_registry.h"
+#include "tests/support/elements.h"
 #include "turnsim/view/border_fill.h"
 #include "turnsim/view/canvas.h"
 #include "turnsim/view/colors.h"
@@ -15,21 +16,8 @@ namespace turnsim {
 
 namespace {
 
-Otr Line(float x1, float z1, float x2, float z2) {
-  Otr e;
-  e.type = kLine;
-  e.start = {x1, z1};
-  e.end = {x2, z2};
-  return e;
-}
-
-Otr Arc(float x1, float z1, float x2, float z2, float xc, float zc, float radius) {
-  Otr e = Line(x1, z1, x2, z2);
-  e.type = kArc;
-  e.centre = {xc, zc};
-  e.radius = radius;
-  return e;
-}
+using testing::Arc;
+using testing::Line;
 
 QImage White(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/export/golden.h"
-#include "tests/export/temp_folder.h"
+#include "tests/support/golden.h"
+#include "tests/support/scratch_folder.h"
 #include "base/export_error.h"
 
 namespace turnsim {
@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadWholeFile;
-using testing::TempWorkingFolder;
+using testing::ScratchWorkingFolder;
 using testing::WriteWholeFile;
 
 std::size_t EntriesIn(const fs::path& folder) {
@@ -30,7 +30,7 @@ std::size_t EntriesIn(const fs::path& folder) {
 }
 
 TEST(WriteFileAtomically, ReplacesTheTargetAndLeavesNothingElse) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   WriteWholeFile("out.txt", "old contents\n");
   ::chmod("out.txt", 0640);
 
@@ -43,7 +43,7 @@ TEST(WriteFileAtomically, ReplacesTheTargetAndLeavesNothingElse) {
 }
 
 TEST(WriteFileAtomically, CreatesANewFileInAnotherFolder) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   fs::create_directory("sub");
   base::WriteFileAtomically(folder.path() / "sub" / "a.x", [](std::ostream& out) { out << "x"; });
   EXPECT_EQ(ReadWholeFile("sub/a.x"), "x");
@@ -53,7 +53,7 @@ TEST(WriteFileAtomically, CreatesANewFileInAnotherFolder) {
 // The writer fails half way: the old file must survive untouched and the exception must reach
 // the caller as it was thrown.
 TEST(WriteFileAtomically, AFailingWriterLeavesTheTargetAsItWas) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   WriteWholeFile("out.txt", "old contents\n");
   EXPECT_THROW(base::WriteFileAtomically("out.txt",
                                    [](std::ostream& out) {
@@ -66,7 +66,7 @@ TEST(WriteFileAtomically, AFailingWriterLeavesTheTargetAsItWas) {
 }
 
 TEST(WriteFileAtomically, ReportsAFileThatCannotBeWritten) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   // A missing folder: nothing can be created there.
   EXPECT_THROW(base::WriteFileAtomically("missing/out.txt", [](std::ostream& out) { out << "x"; }),
                base::ExportError);
@@ -82,7 +82,7 @@ TEST(WriteFileAtomically, ReportsAFileThatCannotBeWritten) {
 // A target that is a symbolic link was once replaced by a regular file, the link's target left as
 // it was: the file the link names is replaced, and the link stays a link.
 TEST(WriteFileAtomically, FollowsSymbolicLinks) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   fs::create_directory("real");
   WriteWholeFile("real/list.txt", "old\n");
   fs::create_symlink("real/list.txt", "link.txt");
@@ -106,7 +106,7 @@ TEST(WriteFileAtomically, FollowsSymbolicLinks) {
 
 // A FIFO (or a device, such as /dev/stdout) was replaced by a regular file: it is written into.
 TEST(WriteFileAtomically, WritesIntoAFifoInPlace) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
   std::string received;
   std::thread reader([&received] {
@@ -130,7 +130,7 @@ TEST(WriteFileAtomically, WritesIntoAFifoInPlace) {
 
 // A set of files replaces its targets only when every one of them was written.
 TEST(AtomicFileSet, ReplacesAllTargetsOrNone) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   WriteWholeFile("a.txt", "old a\n");
   WriteWholeFile("b.txt", "old b\n");
   {
@@ -157,7 +157,7 @@ TEST(AtomicFileSet, ReplacesAllTargetsOrNone) {
 }
 
 TEST(CreateUniqueFile, NeverOpensAFileThatIsThere) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   const fs::path first = base::CreateUniqueFile(folder.path(), "copy.");
   const fs::path second = base::CreateUniqueFile(folder.path(), "copy.");
   EXPECT_NE(first, second);

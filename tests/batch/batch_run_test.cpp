@@ -16,35 +16,28 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/scratch_folder.h"
+
 namespace turnsim {
 namespace {
 
 namespace fs = std::filesystem;
 
 // A copy of a demo job (links followed) with the DXF templates, made the working directory.
-class JobCopy {
+class JobCopy : public testing::ScratchFolder {
 public:
-  explicit JobCopy(const std::string& job) : previous_(fs::current_path()) {
-    char pattern[] = "/tmp/turnsim-batch-XXXXXX";
-    path_ = mkdtemp(pattern);
+  explicit JobCopy(const std::string& job) {
     for (const auto& entry : fs::directory_iterator(fs::path(SAMPLES_DIR) / "jobs" / job)) {
-      fs::copy_file(entry.path(), path_ / entry.path().filename());
+      fs::copy_file(entry.path(), path() / entry.path().filename());
     }
     for (const char* name : {"ddff1.ibm", "ddff2.ibm"}) {
-      fs::copy_file(fs::path(SAMPLES_DIR) / name, path_ / name,
+      fs::copy_file(fs::path(SAMPLES_DIR) / name, path() / name,
                     fs::copy_options::overwrite_existing);
     }
-    fs::current_path(path_);
-  }
-  ~JobCopy() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
   }
 
 private:
-  fs::path previous_;
-  fs::path path_;
+  testing::WorkingDirectory enter_{path()};
 };
 
 struct BatchOutcome {

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "tests/export/dxf_test_support.h"
-#include "tests/export/golden.h"
-#include "tests/export/temp_folder.h"
+#include "tests/support/golden.h"
+#include "tests/support/scratch_folder.h"
 #include "base/export_error.h"
 
 namespace turnsim {
@@ -28,7 +28,7 @@ using testing::ReadWholeFile;
 using testing::SampleProfile;
 using testing::SampleTemplate;
 using testing::SplitLines;
-using testing::TempWorkingFolder;
+using testing::ScratchWorkingFolder;
 using testing::WriteWholeFile;
 
 std::string Dxf(Contour& profile, const std::string& header, const std::string& footer) {
@@ -46,10 +46,10 @@ std::string Dxf(Contour& profile) {
 
 // The sample profile written through the file interface with the shipped templates.
 TEST(ProfileWriter, DxfOfAProfileWithLinesAndArcs) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   Contour profile = SampleProfile();
   ProfileWriter writer(profile);
-  writer.WriteDxf("part.dxf", SAMPLES_DIR);
+  writer.WriteDxf("part.dxf", TEST_FIXTURES);
   const std::string dxf = ReadWholeFile("part.dxf");
   ExpectMatchesGolden(dxf, "profile.dxf");
 
@@ -173,7 +173,7 @@ TEST(ProfileWriter, NumbersHaveThreeSignificantDigits) {
 // The export reports a template it cannot use instead of writing a broken drawing; the file
 // that was there stays as it was.
 TEST(ProfileWriter, TemplateFailuresAreReportedAndKeepTheOldFile) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   Contour profile = SampleProfile();
   ProfileWriter writer(profile);
   WriteWholeFile("out.dxf", "old drawing\n");

@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/external_readers.h"
 #include "tests/export/dxf_test_support.h"
-#include "tests/export/golden.h"
-#include "tests/export/temp_folder.h"
+#include "tests/support/golden.h"
+#include "tests/support/scratch_folder.h"
 #include "turnsim/export/gx_file.h"
 #include "tests/export/solid_writing.h"
 #include "turnsim/export/solid_file.h"
@@ -26,44 +26,23 @@ namespace turnsim {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CommandExists;
+using testing::LoadWithAssimp;
+using testing::PythonWithEzdxf;
 using testing::ReadWholeFile;
+using testing::RunCommand;
 using testing::SampleProfile;
 using testing::SplitLines;
-using testing::TempWorkingFolder;
+using testing::ScratchWorkingFolder;
 using testing::WriteWholeFile;
 
 std::string Quoted(const fs::path& path) {
   return "'" + path.string() + "'";
 }
 
-// Runs a shell command with stdout and stderr collected in `output`; returns its exit status.
-int RunCommand(const std::string& command, std::string& output) {
-  const fs::path log = fs::current_path() / "command-output.txt";
-  const int status = std::system((command + " > " + Quoted(log) + " 2>&1").c_str());
-  output = ReadWholeFile(log);
-  fs::remove(log);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool CommandExists(const std::string& name) {
-  return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-// The Python interpreter that has ezdxf: the one on the path, or the system's own (where the
-// Debian package installs it) when the path leads to another Python.
-std::optional<std::string> PythonWithEzdxf() {
-  for (const char* python : {"python3", "/usr/bin/python3"}) {
-    const std::string probe = std::string(python) + " -c 'import ezdxf' > /dev/null 2>&1";
-    if (std::system(probe.c_str()) == 0) {
-      return std::string(python);
-    }
-  }
-  return std::nullopt;
-}
-
 void WriteSampleDxf(const fs::path& file) {
   Contour profile = SampleProfile();
-  ProfileWriter(profile).WriteDxf(file, SAMPLES_DIR);
+  ProfileWriter(profile).WriteDxf(file, TEST_FIXTURES);
 }
 
 // A copy without the line at `number` (from 1): a group code loses its value.
@@ -114,7 +93,7 @@ TEST(Validators, EzdxfReadsTheDrawingAsWritten) {
   if (!python) {
     FAIL() << "ezdxf is not installed (Debian package python3-ezdxf; run scripts/install-deps)";
   }
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   WriteWholeFile("report.py", kEzdxfReport);
   WriteSampleDxf("part.dxf");
 
@@ -129,7 +108,7 @@ TEST(Validators, EzdxfReadsTheDrawingAsWritten) {
 
   // An empty profile still makes a drawing, without entities.
   Contour empty;
-  ProfileWriter(empty).WriteDxf("empty.dxf", SAMPLES_DIR);
+  ProfileWriter(empty).WriteDxf("empty.dxf", TEST_FIXTURES);
   ASSERT_EQ(RunCommand(*python + " report.py empty.dxf", output), 0) << output;
   EXPECT_THAT(SplitLines(output), ::testing::SizeIs(4)) << output;
 
@@ -152,7 +131,7 @@ TEST(Validators, DimeConvertsTheDrawing) {
   if (!CommandExists("dxf2vrml")) {
     FAIL() << "dxf2vrml is not installed (Debian package dime; run scripts/install-deps)";
   }
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   WriteSampleDxf("part.dxf");
   std::string output;
   ASSERT_TRUE(DimeAccepts("part.dxf", output)) << output;
@@ -169,49 +148,11 @@ TEST(Validators, DimeConvertsTheDrawing) {
   EXPECT_FALSE(DimeAccepts("damaged.dxf", output)) << output;
 }
 
-// assimp cannot follow a reference to a mesh ("{Cylinder}") inside a frame, so each solid is
-// loaded from a copy with those reference lines left out. Its .x importer makes one mesh per
-// material used and gives every face its own vertices: a solid of m points in n steps has
-// (m - 1) * n quadrilaterals, plus the cap of n points when the profile is open.
-struct Loaded {
-  int meshes = -1;
-  int vertices = -1;
-  int faces = -1;
-};
-
-std::optional<Loaded> LoadWithAssimp(const fs::path& file, std::string& output) {
-  const fs::path copy = file.string() + ".noref.x";
-  std::string text;
-  for (const std::string& line : SplitLines(ReadWholeFile(file))) {
-    if (line != "{Cylinder}" && line != "{Spindle}" && line != "{F_Cone}" && line != "{B_Cone}") {
-      text += line + "\n";
-    }
-  }
-  WriteWholeFile(copy, text);
-  if (RunCommand("assimp info " + Quoted(copy) + " -r", output) != 0) {
-    return std::nullopt;
-  }
-  Loaded loaded;
-  for (const std::string& line : SplitLines(output)) {
-    auto value = [&line](const char* key) {
-      return line.rfind(key, 0) == 0 ? std::stoi(line.substr(std::string(key).size())) : -1;
-    };
-    if (line.rfind("Meshes:", 0) == 0 && line.find('(') == std::string::npos) {
-      loaded.meshes = value("Meshes:");
-    } else if (line.rfind("Vertices:", 0) == 0) {
-      loaded.vertices = value("Vertices:");
-    } else if (line.rfind("Faces:", 0) == 0) {
-      loaded.faces = value("Faces:");
-    }
-  }
-  return loaded;
-}
-
 TEST(Validators, AssimpLoadsEverySolid) {
   if (!CommandExists("assimp")) {
     FAIL() << "assimp is not installed (Debian package assimp-utils; run scripts/install-deps)";
   }
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
 
   struct Expected {
     std::string file;

@@ -4,18 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/messages.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/scratch_folder.h"
 
 namespace turnsim {
 namespace {
 
 using testing::RecordingMessages;
+using testing::ScratchFolder;
 
 TEST(ParseMachineTools, RecordsUpToTheFirstEmptyLine) {
   std::istringstream in("Machine tools\r\n"
@@ -80,7 +81,8 @@ TEST(ParseMachineTools, ValueThatIsNoNumberNamesItsLine) {
 
 TEST(ReadMachineTools, MissingFileBeepsAndEndsWithCodeZero) {
   RecordingMessages messages;
-  const auto missing = std::filesystem::temp_directory_path() / "toolgeom-no-such-dir/mach.lib";
+  const ScratchFolder folder;
+  const auto missing = folder / "no-such-dir" / "mach.lib";
   try {
     ReadMachineTools(missing);
     FAIL() << "no FatalExit";
@@ -95,7 +97,8 @@ TEST(ReadMachineTools, MissingFileBeepsAndEndsWithCodeZero) {
 // A mach.lib that is a folder was read as an empty list, while a missing one ends the program.
 TEST(ReadMachineTools, AFolderIsMissingToo) {
   RecordingMessages messages;
-  const auto dir = std::filesystem::temp_directory_path() / "toolgeom-machine-folder";
+  const ScratchFolder folder;
+  const auto dir = folder.path();
   std::filesystem::create_directories(dir / "mach.lib");
   try {
     ReadMachineTools(dir / "mach.lib");
@@ -105,18 +108,12 @@ TEST(ReadMachineTools, AFolderIsMissingToo) {
     EXPECT_EQ(e.code(), 0);
   }
   EXPECT_EQ(messages.beeps, 1);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ReadMachineTools, ReadsTheFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "toolgeom-machine-test";
-  std::filesystem::create_directories(dir);
-  {
-    std::ofstream out(dir / "mach.lib", std::ios::binary);
-    out << "List of machines\r\nLathe*70*12\r\n";
-  }
-  const std::vector<Machine> machines = ReadMachineTools(dir / "mach.lib");
-  std::filesystem::remove_all(dir);
+  const ScratchFolder folder;
+  folder.Write("mach.lib", "List of machines\r\nLathe*70*12\r\n");
+  const std::vector<Machine> machines = ReadMachineTools(folder / "mach.lib");
   ASSERT_EQ(machines.size(), 1u);
   EXPECT_EQ(machines[0].name, "Lathe");
 }

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/input/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/recording_messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/input/cldata.h"

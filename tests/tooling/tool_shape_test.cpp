@@ -9,12 +9,15 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/fatal.h"
 #include "tests/support/recording_messages.h"
 #include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
 namespace {
+
+using testing::ExpectFatal;
 
 using testing::RecordingMessages;
 
@@ -35,16 +38,6 @@ CldataCommand MoveTo(float x, float z) {
   k.code = kCommandLine;
   k.end = {x, z};
   return k;
-}
-
-void ExpectFatal(const std::function<void()>& action, const std::string& text, int code) {
-  try {
-    action();
-    ADD_FAILURE() << "expected FatalExit \"" << text << "\"";
-  } catch (const base::FatalExit& e) {
-    EXPECT_EQ(e.what(), text);
-    EXPECT_EQ(e.code(), code);
-  }
 }
 
 void ExpectPoint(XZPoint p, double x, double z, const char* what) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace turnsim::testing {
 
 inline std::filesystem::path GoldenFolder() {
@@ -54,18 +56,6 @@ inline std::string DescribeDifference(const std::string& expected, const std::st
     out << "  the lines agree; the texts differ in their line ends\n";
   }
   return out.str();
-}
-
-inline std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
 }
 
 inline void ExpectMatchesGolden(const std::string& actual, const std::string& name) {
