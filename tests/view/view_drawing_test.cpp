@@ -4,7 +4,6 @@
 
 #include <QTest>
 
-#include "tests/app/app_test_registry.h"
 #include "tests/support/elements.h"
 #include "turnsim/view/border_fill.h"
 #include "turnsim/view/canvas.h"
@@ -202,8 +201,7 @@ private slots:
   }
 };
 
-static testing::AppTestRegistration<ViewDrawingTest> registration;
-
 } // namespace turnsim
 
+QTEST_MAIN(turnsim::ViewDrawingTest)
 #include "view_drawing_test.moc"
