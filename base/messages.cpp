@@ -13,19 +13,29 @@ StderrMessages& DefaultSink() {
 thread_local Messages* current = nullptr;
 } // namespace
 
-Messages& CurrentMessages() { return current ? *current : DefaultSink(); }
+Messages& CurrentMessages() {
+  return current ? *current : DefaultSink();
+}
 
-void ShowMessage(std::string_view text) { CurrentMessages().Show(text); }
+void ShowMessage(std::string_view text) {
+  CurrentMessages().Show(text);
+}
 
-MessagesScope::MessagesScope(Messages& sink) : previous_(current) { current = &sink; }
+MessagesScope::MessagesScope(Messages& sink) : previous_(current) {
+  current = &sink;
+}
 
-MessagesScope::~MessagesScope() { current = previous_; }
+MessagesScope::~MessagesScope() {
+  current = previous_;
+}
 
 void StderrMessages::Show(std::string_view text) {
   ++shown_;
   std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-void StderrMessages::Beep() { std::fputc('\a', stderr); }
+void StderrMessages::Beep() {
+  std::fputc('\a', stderr);
+}
 
 } // namespace base

@@ -67,7 +67,8 @@ std::string Plain(std::string_view text, const NumberRules& rules, bool integer)
   return plain;
 }
 
-template <typename T> std::optional<T> ReadIntegerOf(std::string_view text, const NumberRules& rules) {
+template <typename T>
+std::optional<T> ReadIntegerOf(std::string_view text, const NumberRules& rules) {
   const std::string plain = Plain(text, rules, true);
   if (plain.empty()) {
     return std::nullopt;

@@ -21,10 +21,10 @@ inline constexpr double kMaxInputMagnitude = 1.0e6;
 // digits with an optional decimal point and fraction, an optional exponent ("e" or "E", an
 // optional sign, digits). "inf", "nan" and hexadecimal are never numbers.
 struct NumberRules {
-  char decimalPoint = '.';      // the decimal point
-  char otherDecimalPoint = 0;   // a second character read as the decimal point, 0 for none
-  bool blanksAround = false;    // spaces and tabs before and after the number are dropped
-  bool plusSign = true;         // one leading "+" is allowed
+  char decimalPoint = '.';           // the decimal point
+  char otherDecimalPoint = 0;        // a second character read as the decimal point, 0 for none
+  bool blanksAround = false;         // spaces and tabs before and after the number are dropped
+  bool plusSign = true;              // one leading "+" is allowed
   double limit = kMaxInputMagnitude; // the largest magnitude of a decimal value
 };
 

@@ -20,8 +20,8 @@ std::string FormatGeneral(float value, char decimalSeparator) {
   }
   // Shortest scientific form, e.g. "-2.5e-01": the significant digits and the exponent.
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::scientific);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const std::size_t e = text.find('e');
   std::string digits;

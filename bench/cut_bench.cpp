@@ -65,8 +65,7 @@ RecordedJob Record(const std::string& job) {
     const CldataCommand& next = sim.CommandList[static_cast<std::size_t>(sim.CommandCursor)];
     const bool motion = next.code == kCommandLine || next.code == kCommandArc;
     if (motion) {
-      recorded.cuts.push_back(
-          {sim.CurrentProfile, next, recorded.tools.size() - 1, sim.SpeedMode});
+      recorded.cuts.push_back({sim.CurrentProfile, next, recorded.tools.size() - 1, sim.SpeedMode});
     }
     sim.AnimationStepRun();
     if (next.code == kCommandToolChange) {

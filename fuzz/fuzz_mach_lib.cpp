@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "turnsim/input/machine_list.h"
 #include "base/messages.h"
+#include "turnsim/input/machine_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "base/messages.h"
-#include "turnsim/input/modt_model.h"
 #include "base/number_reading.h"
+#include "turnsim/input/modt_model.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 
 #include <QImage>
 
-#include "turnsim/view/colors_config.h"
-#include "turnsim/view/profile_view.h"
 #include "base/messages.h"
 #include "turnsim/input/file_error.h"
 #include "turnsim/simulation/simulation.h"
+#include "turnsim/view/colors_config.h"
+#include "turnsim/view/profile_view.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "tests/app/app_test_registry.h"
-#include "turnsim/view/colors_config.h"
 #include "turnsim/app/form_color.h"
 #include "turnsim/view/colors.h"
+#include "turnsim/view/colors_config.h"
 
 namespace turnsim {
 

@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/export_error.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_folder.h"
-#include "base/export_error.h"
 
 namespace turnsim {
 namespace {
@@ -56,10 +56,10 @@ TEST(WriteFileAtomically, AFailingWriterLeavesTheTargetAsItWas) {
   ScratchWorkingFolder folder;
   WriteWholeFile("out.txt", "old contents\n");
   EXPECT_THROW(base::WriteFileAtomically("out.txt",
-                                   [](std::ostream& out) {
-                                     out << "half";
-                                     throw std::out_of_range("writer failed");
-                                   }),
+                                         [](std::ostream& out) {
+                                           out << "half";
+                                           throw std::out_of_range("writer failed");
+                                         }),
                std::out_of_range);
   EXPECT_EQ(ReadWholeFile("out.txt"), "old contents\n");
   EXPECT_EQ(EntriesIn(folder.path()), 1u);
@@ -73,7 +73,8 @@ TEST(WriteFileAtomically, ReportsAFileThatCannotBeWritten) {
   // A folder in the target's place: the rename over it fails; the folder stays.
   fs::create_directory("taken");
   WriteWholeFile("taken/keep", "k");
-  EXPECT_THROW(base::WriteFileAtomically("taken", [](std::ostream& out) { out << "x"; }), base::ExportError);
+  EXPECT_THROW(base::WriteFileAtomically("taken", [](std::ostream& out) { out << "x"; }),
+               base::ExportError);
   EXPECT_TRUE(fs::is_directory("taken"));
   EXPECT_EQ(ReadWholeFile("taken/keep"), "k");
   EXPECT_EQ(EntriesIn(folder.path()), 1u);
@@ -101,7 +102,8 @@ TEST(WriteFileAtomically, FollowsSymbolicLinks) {
 
   fs::create_symlink("loop-a", "loop-b");
   fs::create_symlink("loop-b", "loop-a");
-  EXPECT_THROW(base::WriteFileAtomically("loop-a", [](std::ostream& out) { out << "x"; }), base::ExportError);
+  EXPECT_THROW(base::WriteFileAtomically("loop-a", [](std::ostream& out) { out << "x"; }),
+               base::ExportError);
 }
 
 // A FIFO (or a device, such as /dev/stdout) was replaced by a regular file: it is written into.
@@ -136,7 +138,8 @@ TEST(AtomicFileSet, ReplacesAllTargetsOrNone) {
   {
     base::AtomicFileSet files;
     files.Stage("a.txt", [](std::ostream& out) { out << "new a\n"; });
-    EXPECT_THROW(files.Stage("missing/c.txt", [](std::ostream& out) { out << "c"; }), base::ExportError);
+    EXPECT_THROW(files.Stage("missing/c.txt", [](std::ostream& out) { out << "c"; }),
+                 base::ExportError);
     EXPECT_THROW(
         files.Stage("b.txt", [](std::ostream&) { throw std::runtime_error("writer failed"); }),
         std::runtime_error);

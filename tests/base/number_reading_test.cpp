@@ -39,7 +39,7 @@ TEST(ReadNumber, GrammarAndRulesOfEachKind) {
       {"1e39", kModelNumbers, kNot, 0}, // beyond a float
       {"1e6", kModelNumbers, kRead, 1.0e6f},
       {"-1000000.1", kModelNumbers, kOut, 0},
-      {" 7", kProgramNumbers, kNot, 0}, // words come without blanks
+      {" 7", kProgramNumbers, kNot, 0},        // words come without blanks
       {"3e30", kProgramNumbers, kRead, 3e30f}, // limited where a value becomes a coordinate
       {"42,5", kMachineListNumbers, kRead, 42.5f},
       {"42.5", kMachineListNumbers, kRead, 42.5f},
@@ -80,8 +80,9 @@ TEST(DecimalOrThrow, MessagesNameThePlaceAndTheText) {
       {"abc", "mach.lib, line 3", "mach.lib, line 3: 'abc' is not a valid floating point value"},
       {"3e6", "Model line 5", "Model line 5: '3e6' is out of range"},
       {"x", "", "'x' is not a valid floating point value"},
-      {std::string(50, '9') + "x", "", "'9999999999999999999999999999999999999999...' is not a "
-                                       "valid floating point value"},
+      {std::string(50, '9') + "x", "",
+       "'9999999999999999999999999999999999999999...' is not a "
+       "valid floating point value"},
   };
   for (const auto& c : cases) {
     try {

@@ -8,9 +8,10 @@ namespace {
 
 TEST(BatchOptions, ReadsEveryOption) {
   const ParsedOptions p = ParseBatchOptions(
-      {"--machine", "2", "--step", "0.5", "--binary", "--write-binary", "--line-approx", "5",
-       "--radial-approx", "36", "--angles", "10,-20.5,30", "--steps", "7", "--list", "l.txt",
-       "--summary-json", "s.json", "--quiet", "part.~~"});
+      {"--machine",     "2",      "--step",          "0.5",   "--binary",       "--write-binary",
+       "--line-approx", "5",      "--radial-approx", "36",    "--angles",       "10,-20.5,30",
+       "--steps",       "7",      "--list",          "l.txt", "--summary-json", "s.json",
+       "--quiet",       "part.~~"});
   ASSERT_EQ(p.error, "");
   const BatchOptions& o = p.options;
   EXPECT_EQ(o.model, "part.~~");

@@ -74,7 +74,7 @@ std::string FileText(const std::string& name) {
 TEST(BatchRun, RunsAJobAndWritesEveryFileAskedFor) {
   JobCopy job("groove");
   const BatchOutcome run = RunWith({"--summary-json", "s.json", "--list", "l.txt", "--dxf", "g.dxf",
-                           "--machine", "0", "--scene", "groove.~~"});
+                                    "--machine", "0", "--scene", "groove.~~"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("groove.~~: "), std::string::npos);
   EXPECT_EQ(run.err, ""); // not a terminal: no progress bar, and no warnings for this job
@@ -149,9 +149,8 @@ TEST(BatchRun, AFailedRunWritesNoneOfItsOutputs) {
     const bool jsonFolderMissing = std::string(c.message) == "missing/s.json";
     const auto before = FolderContents();
     const BatchOutcome run =
-        RunWith({"--list", "l.txt", "--dxf", "g.dxf", "--scene", "--machine", "0",
-                 "--write-binary", "--summary-json", jsonFolderMissing ? "missing/s.json" : "s.json",
-                 "groove.~~"});
+        RunWith({"--list", "l.txt", "--dxf", "g.dxf", "--scene", "--machine", "0", "--write-binary",
+                 "--summary-json", jsonFolderMissing ? "missing/s.json" : "s.json", "groove.~~"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
@@ -259,8 +258,10 @@ TEST(BatchRun, AFatalErrorOfTheProgramIsStatusTwo) {
   const Case cases[] = {
       {"1 99 0 0 0 0 0 0\n", "MakeNo32: Invalide clfile (Clfile.txt, record 1)"},
       // Garbage once gave an empty program and exit 0.
-      {"\x7f" "ELF\x02\x01\x01 binary garbage\n",
-       "MakeNo32: Invalide clfile (Clfile.txt, record 1: '\x7f" "ELF"},
+      {"\x7f"
+       "ELF\x02\x01\x01 binary garbage\n",
+       "MakeNo32: Invalide clfile (Clfile.txt, record 1: '\x7f"
+       "ELF"},
   };
   for (const Case& c : cases) {
     JobCopy job("groove");

@@ -13,11 +13,11 @@
 #include <set>
 #include <sstream>
 
+#include "base/messages.h"
 #include "tests/cut_reference/reference_geometry.h"
 #include "tests/simulation/job_folder.h"
 #include "tests/support/recording_messages.h"
 #include "turnsim/geometry/area.h"
-#include "base/messages.h"
 #include "turnsim/simulation/simulation.h"
 #include "turnsim/tooling/swept_region.h"
 #include "turnsim/tooling/tool_shape.h"
@@ -56,7 +56,8 @@ void Emit(const std::string& line) {
 }
 
 std::string Clean(std::string text) {
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
   return text;
 }
 
@@ -194,9 +195,8 @@ private:
     if (found == inserts_.end()) {
       Poly insert = ClosedContourPolygon(BuildInsertContour(tool));
       if (!IsConvex(insert)) {
-        Report("reference-precondition", call, 0, 0, "the insert of tool " +
-                                                         std::to_string(tool.number) +
-                                                         " is not convex");
+        Report("reference-precondition", call, 0, 0,
+               "the insert of tool " + std::to_string(tool.number) + " is not convex");
       }
       found = inserts_.emplace(tool.number, std::move(insert)).first;
     }
@@ -352,9 +352,10 @@ private:
     }
     // A self-intersecting region of the simulator has no defined difference; (b) still holds.
     const double dIdeal = SymmetricDifferenceArea(after, byIdeal);
-    const double dOwn = !ownValid ? 0.0 : touchesOwn == touchesIdeal && !touchesOwn
-                                              ? dIdeal
-                                              : SymmetricDifferenceArea(after, byOwn);
+    const double dOwn = !ownValid ? 0.0
+                        : touchesOwn == touchesIdeal && !touchesOwn
+                            ? dIdeal
+                            : SymmetricDifferenceArea(after, byOwn);
     report_.worstOwn = std::max(report_.worstOwn, dOwn);
     report_.worstIdeal = std::max(report_.worstIdeal, dIdeal);
     report_.worstOwnRatio = std::max(report_.worstOwnRatio, dOwn / bound);
@@ -514,8 +515,7 @@ JobReport CheckJobIsolated(const GeneratedJob& job, double seconds) {
   }
   close(fds[1]);
   std::string text;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   bool timedOut = false;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -555,10 +555,10 @@ JobReport CheckJobIsolated(const GeneratedJob& job, double seconds) {
                       : "the reference did not finish in ") +
              std::to_string(seconds) + " s"});
   } else if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) {
-    report.faults.push_back(
-        {"crash", job.animationStep, 0, 0, 0,
-         WIFSIGNALED(status) ? std::string("signal ") + strsignal(WTERMSIG(status))
-                             : "exit status " + std::to_string(WEXITSTATUS(status))});
+    report.faults.push_back({"crash", job.animationStep, 0, 0, 0,
+                             WIFSIGNALED(status)
+                                 ? std::string("signal ") + strsignal(WTERMSIG(status))
+                                 : "exit status " + std::to_string(WEXITSTATUS(status))});
   }
   return report;
 }

@@ -48,8 +48,8 @@
 #include <iostream>
 #include <map>
 #include <set>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 #include "tests/cut_reference/cut_check.h"
 #include "tests/cut_reference/program_generator.h"
@@ -152,9 +152,11 @@ TEST(CutReference, RandomJobsCutAsTheReferenceSays) {
   }
 
   const long count = std::stol(Env("TURNSIM_CUT_FUZZ_COUNT", std::to_string(kDefaultJobs)));
-  const std::uint64_t seed = std::stoull(Env("TURNSIM_CUT_FUZZ_SEED", std::to_string(kDefaultSeed)));
+  const std::uint64_t seed =
+      std::stoull(Env("TURNSIM_CUT_FUZZ_SEED", std::to_string(kDefaultSeed)));
   const long only = std::stol(Env("TURNSIM_CUT_FUZZ_ONLY", "-1"));
-  const double seconds = std::stod(Env("TURNSIM_CUT_FUZZ_SECONDS", std::to_string(kDefaultSeconds)));
+  const double seconds =
+      std::stod(Env("TURNSIM_CUT_FUZZ_SECONDS", std::to_string(kDefaultSeconds)));
   const std::filesystem::path repro =
       Env("TURNSIM_CUT_FUZZ_REPRO", "/tmp/turnsim-cut-faults-" + std::to_string(seed));
 
@@ -193,8 +195,8 @@ TEST(CutReference, RandomJobsCutAsTheReferenceSays) {
     for (const Fault& f : report.faults) {
       ++kinds[f.kind];
       listing << "  job " << index << " [" << job.model.name << "] " << f.kind << " at step "
-              << f.animationStep << " call " << f.call << ": " << f.detail << " (value "
-              << f.value << ", bound " << f.bound << ")\n";
+              << f.animationStep << " call " << f.call << ": " << f.detail << " (value " << f.value
+              << ", bound " << f.bound << ")\n";
     }
     listing << "    reproducer: " << folder.string() << "\n";
   }

@@ -14,7 +14,9 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Ends within this distance are one point for the purpose of choosing an arc's way round.
 constexpr double kSameEnds = 0.005;
 
-double Polar(double cz, double cx, double z, double x) { return std::atan2(x - cx, z - cz); }
+double Polar(double cz, double cx, double z, double x) {
+  return std::atan2(x - cx, z - cz);
+}
 
 // Angle step whose chord stays within kChordError of a circle of radius r.
 double MaxChordAngle(double r) {
@@ -52,7 +54,8 @@ void AppendElementPoints(std::vector<Pt>& points, const Otr& e) {
     return;
   }
   const double r = std::fabs(static_cast<double>(e.radius));
-  const ArcWalk w = WalkOf(e.start.Z, e.start.X, e.end.Z, e.end.X, e.centre.Z, e.centre.X, e.radius);
+  const ArcWalk w =
+      WalkOf(e.start.Z, e.start.X, e.end.Z, e.end.X, e.centre.Z, e.centre.X, e.radius);
   const int n = std::max(1, static_cast<int>(std::ceil(w.sweep / MaxChordAngle(r))));
   for (int i = 1; i < n; ++i) {
     const double a = w.a0 + w.dir * w.sweep * i / n;
@@ -249,7 +252,10 @@ std::string LargestDifference(const Poly& a, const Poly& b) {
   out_text << out.size() << " pieces, the largest " << std::fabs(bg::area(*largest))
            << " mm² within X " << box.min_corner().y() << ".." << box.max_corner().y() << ", Z "
            << box.min_corner().x() << ".." << box.max_corner().x() << " ("
-           << (bg::within(*largest, a) ? "only in the profile" : bg::within(*largest, b) ? "only in the reference" : "mixed") << ")";
+           << (bg::within(*largest, a)   ? "only in the profile"
+               : bg::within(*largest, b) ? "only in the reference"
+                                         : "mixed")
+           << ")";
   return out_text.str();
 }
 

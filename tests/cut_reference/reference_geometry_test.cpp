@@ -26,7 +26,8 @@ TEST(ReferenceGeometry, ProfilesCloseAlongTheAxisAndArcsTurnByTheirSign) {
   const ProfileCase cases[] = {
       {"bar", {Line(0, -50, 10, -50), Line(10, -50, 10, 0), Line(10, 0, 0, 0)}, 500},
       // A clockwise quarter circle from the top down to the axis.
-      {"dome", {Line(0, -50, 10, -50), Line(10, -50, 10, 0), Arc(10, 0, 0, 10, 0, 0, 10)},
+      {"dome",
+       {Line(0, -50, 10, -50), Line(10, -50, 10, 0), Arc(10, 0, 0, 10, 0, 0, 10)},
        500 + kPi * 100 / 4},
       // A counter-clockwise half circle dipping into the bar.
       {"groove",
@@ -72,13 +73,15 @@ TEST(ReferenceGeometry, IdealSweepOfADiscAlongLinesAndArcs) {
   };
   for (const Case& c : cases) {
     const MultiPoly swept = IdealSweep(insert, c.from, c.to, c.radius != 0, c.centre, c.radius);
-    EXPECT_NEAR(bg::area(swept), 2 * c.pathLength + discArea, 4 * kChordError * (c.pathLength + 2 * kPi))
+    EXPECT_NEAR(bg::area(swept), 2 * c.pathLength + discArea,
+                4 * kChordError * (c.pathLength + 2 * kPi))
         << c.name;
   }
 }
 
 TEST(ReferenceGeometry, TheHeldEndKeepsItsPieceAndHolesAreFilled) {
-  const Poly bar = PolygonOf(ProfilePoints({Line(0, -50, 10, -50), Line(10, -50, 10, 0), Line(10, 0, 0, 0)}));
+  const Poly bar =
+      PolygonOf(ProfilePoints({Line(0, -50, 10, -50), Line(10, -50, 10, 0), Line(10, 0, 0, 0)}));
   int holes = -1;
   // Parting at Z -20: the right piece falls away.
   const MultiPoly parting = {PolygonOf({{-21, -1}, {-21, 11}, {-19, 11}, {-19, -1}})};

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/elements.h"
 #include "tests/support/golden.h"
 #include "turnsim/geometry/contour.h"
-#include "tests/support/elements.h"
 
 namespace turnsim::testing {
 

@@ -12,29 +12,29 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tests/support/golden.h"
-#include "tests/support/scratch_folder.h"
-#include "tests/support/recording_messages.h"
 #include "base/export_error.h"
-#include "turnsim/export/float_to_point.h"
-#include "tests/export/solid_writing.h"
-#include "turnsim/export/solid_file.h"
 #include "base/messages.h"
+#include "tests/export/solid_writing.h"
 #include "tests/support/elements.h"
+#include "tests/support/golden.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/scratch_folder.h"
+#include "turnsim/export/float_to_point.h"
+#include "turnsim/export/solid_file.h"
 
 namespace turnsim {
 namespace {
 
-using turnsim::testing::Line;
 using turnsim::testing::Arc;
+using turnsim::testing::Line;
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using testing::ExpectMatchesGolden;
 using testing::ReadWholeFile;
 using testing::RecordingMessages;
-using testing::SplitLines;
 using testing::ScratchWorkingFolder;
+using testing::SplitLines;
 
 struct NumberCase {
   double value;

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "base/export_error.h"
 #include "tests/export/dxf_test_support.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_folder.h"
-#include "base/export_error.h"
 
 namespace turnsim {
 namespace {
@@ -27,8 +27,8 @@ using testing::Line;
 using testing::ReadWholeFile;
 using testing::SampleProfile;
 using testing::SampleTemplate;
-using testing::SplitLines;
 using testing::ScratchWorkingFolder;
+using testing::SplitLines;
 using testing::WriteWholeFile;
 
 std::string Dxf(Contour& profile, const std::string& header, const std::string& footer) {
@@ -158,8 +158,7 @@ TEST(ProfileWriter, SetProfileClearsTheArcFieldsOfLines) {
 
 // Three significant digits, the shorter of fixed and exponent notation, in any locale.
 TEST(ProfileWriter, NumbersHaveThreeSignificantDigits) {
-  Contour profile{Line(0.5f, 150, 1500, 123.456f),
-                  Line(1500, 123.456f, 12.345f, 0.0001234f)};
+  Contour profile{Line(0.5f, 150, 1500, 123.456f), Line(1500, 123.456f, 12.345f, 0.0001234f)};
   const auto entities = DxfEntities(Dxf(profile));
   EXPECT_EQ(entities[0].Value(10), "150");
   EXPECT_EQ(entities[0].Value(20), "0.5");

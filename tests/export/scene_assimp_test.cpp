@@ -5,15 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "tests/export/scene_job.h"
 #include "tests/support/external_readers.h"
 #include "tests/support/golden.h"
-#include "tests/export/scene_job.h"
 #include "tests/support/scratch_folder.h"
 #include "turnsim/export/gx_file.h"
 #include "turnsim/export/scene_export.h"
@@ -28,8 +27,8 @@ namespace fs = std::filesystem;
 using testing::LoadWithAssimp;
 using testing::ReadWholeFile;
 using testing::SceneJob;
-using testing::SplitLines;
 using testing::ScratchWorkingFolder;
+using testing::SplitLines;
 using testing::WriteWholeFile;
 
 // The totals expected of assimp.

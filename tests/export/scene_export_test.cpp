@@ -10,15 +10,15 @@
 #include <sstream>
 #include <string>
 
+#include "base/export_error.h"
+#include "base/messages.h"
+#include "tests/export/scene_job.h"
 #include "tests/support/fatal.h"
 #include "tests/support/golden.h"
-#include "tests/export/scene_job.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/support/recording_messages.h"
-#include "base/export_error.h"
+#include "tests/support/scratch_folder.h"
 #include "turnsim/export/gx_file.h"
 #include "turnsim/export/scene_writer.h"
-#include "base/messages.h"
 
 namespace turnsim {
 namespace {
@@ -33,8 +33,8 @@ using ::testing::Not;
 using testing::ReadWholeFile;
 using testing::RecordingMessages;
 using testing::SceneJob;
-using testing::SplitLines;
 using testing::ScratchWorkingFolder;
+using testing::SplitLines;
 using testing::WriteWholeFile;
 
 // The whole scene of a part held between centres on a confirmed machine: the holder, the

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "turnsim/export/scene_export.h"
-#include "turnsim/input/machine_list.h"
-#include "turnsim/geometry/primitives.h"
-#include "turnsim/tooling/tool_library.h"
 #include "tests/support/elements.h"
+#include "turnsim/export/scene_export.h"
+#include "turnsim/geometry/primitives.h"
+#include "turnsim/input/machine_list.h"
+#include "turnsim/tooling/tool_library.h"
 
 namespace turnsim::testing {
 

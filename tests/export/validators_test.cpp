@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/external_readers.h"
 #include "tests/export/dxf_test_support.h"
+#include "tests/export/solid_writing.h"
+#include "tests/support/external_readers.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_folder.h"
 #include "turnsim/export/gx_file.h"
-#include "tests/export/solid_writing.h"
-#include "turnsim/export/solid_file.h"
 #include "turnsim/export/profile_writer.h"
+#include "turnsim/export/solid_file.h"
 
 namespace turnsim {
 namespace {
@@ -32,8 +31,8 @@ using testing::PythonWithEzdxf;
 using testing::ReadWholeFile;
 using testing::RunCommand;
 using testing::SampleProfile;
-using testing::SplitLines;
 using testing::ScratchWorkingFolder;
+using testing::SplitLines;
 using testing::WriteWholeFile;
 
 std::string Quoted(const fs::path& path) {
@@ -170,25 +169,26 @@ TEST(Validators, AssimpLoadsEverySolid) {
 
   // A part with a cut zone uses the second material too.
   GXfile flagged(4, kShapePart);
-  ASSERT_TRUE(testing::WriteSolid(flagged, std::vector<double>{10, 10, 0.01}, std::vector<double>{0, -20, -20},
-                                2, std::vector<std::uint8_t>{0, 1, 0}, 1));
+  ASSERT_TRUE(testing::WriteSolid(flagged, std::vector<double>{10, 10, 0.01},
+                                  std::vector<double>{0, -20, -20}, 2,
+                                  std::vector<std::uint8_t>{0, 1, 0}, 1));
   expected.push_back({"aprox1.x", 2, 36, 9});
 
   // The closed spindle and the two open cones of a machine with value1 = 70, in 40 steps.
   GXfile spindle(kMachineSolidSteps, kShapeSpindle);
   ASSERT_TRUE(testing::WriteSolid(spindle, std::vector<double>{10, 10, 40, 40, 10},
-                                std::vector<double>{-2.5, -66.5, -66.5, -2.5, -2.5}, 4,
-                                std::vector<std::uint8_t>(5), 999));
+                                  std::vector<double>{-2.5, -66.5, -66.5, -2.5, -2.5}, 4,
+                                  std::vector<std::uint8_t>(5), 999));
   expected.push_back({"spin_x.x", 1, 4 * 4 * 40, 4 * 40});
   GXfile front(kMachineSolidSteps, kShapeFrontCone);
   ASSERT_TRUE(testing::WriteSolid(front, std::vector<double>{0.1, 9, 9, 0.1},
-                              std::vector<double>{-98.9, -98.9, -34.9, -2}, 3,
-                              std::vector<std::uint8_t>(4), 999));
+                                  std::vector<double>{-98.9, -98.9, -34.9, -2}, 3,
+                                  std::vector<std::uint8_t>(4), 999));
   expected.push_back({"f_con_x.x", 1, 4 * 3 * 40 + 40, 3 * 40 + 1});
   GXfile back(kMachineSolidSteps, kShapeBackCone);
   ASSERT_TRUE(testing::WriteSolid(back, std::vector<double>{0.1, 8, 8, 0.1},
-                             std::vector<double>{0, 21.4, 37.4, 37.4}, 3,
-                             std::vector<std::uint8_t>(4), 999));
+                                  std::vector<double>{0, 21.4, 37.4, 37.4}, 3,
+                                  std::vector<std::uint8_t>(4), 999));
   expected.push_back({"b_con_x.x", 1, 4 * 3 * 40 + 40, 3 * 40 + 1});
 
   for (const Expected& e : expected) {

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "turnsim/geometry/area.h"
 #include "tests/support/elements.h"
+#include "turnsim/geometry/area.h"
 
 namespace turnsim {
 namespace {
 
-using turnsim::testing::Line;
 using turnsim::testing::Arc;
+using turnsim::testing::Line;
 
 TEST(ProfileArea, StepsAndArcsOfBothDirections) {
   // A bar of radius 20 and length 50: up the left face, along, down the right face.

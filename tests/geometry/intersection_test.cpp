@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/recording_messages.h"
 #include "base/messages.h"
+#include "tests/support/recording_messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {

@@ -223,9 +223,9 @@ TEST(GraphCut, RegionRestingOnTheHeldBarKeepsItsShape) {
   RecordingMessages messages;
   const GraphCutResult cut = CutWithGraph(held, diamond, false);
   EXPECT_FALSE(cut.refused);
-  ExpectContour(cut.path, {Line({0, 0}, {20, 0}), Line({20, 0}, {20, 30}, 1),
-                           Line({20, 30}, {20, 50}), Line({20, 50}, {20, 100}),
-                           Line({20, 100}, {0, 100})});
+  ExpectContour(cut.path,
+                {Line({0, 0}, {20, 0}), Line({20, 0}, {20, 30}, 1), Line({20, 30}, {20, 50}),
+                 Line({20, 50}, {20, 100}), Line({20, 100}, {0, 100})});
   EXPECT_TRUE(messages.texts.empty());
 }
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <sstream>
 
-#include "tests/support/scratch_folder.h"
 #include "base/messages.h"
+#include "tests/support/scratch_folder.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {

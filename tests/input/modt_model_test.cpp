@@ -11,10 +11,10 @@
 
 #include <sstream>
 
-#include "tests/support/scratch_folder.h"
+#include "base/messages.h"
 #include "tests/support/contours.h"
 #include "tests/support/recording_messages.h"
-#include "base/messages.h"
+#include "tests/support/scratch_folder.h"
 #include "turnsim/input/file_error.h"
 
 namespace turnsim {

@@ -47,8 +47,7 @@ std::optional<std::string> PythonWithEzdxf() {
   return std::nullopt;
 }
 
-std::optional<AssimpCounts> LoadWithAssimp(const std::filesystem::path& file,
-                                           std::string& output) {
+std::optional<AssimpCounts> LoadWithAssimp(const std::filesystem::path& file, std::string& output) {
   const std::filesystem::path copy = file.string() + ".noref.x";
   std::istringstream in(ReadWholeFile(file));
   std::string text;
@@ -70,8 +69,9 @@ std::optional<AssimpCounts> LoadWithAssimp(const std::filesystem::path& file,
     std::smatch m;
     if (std::regex_match(line, m, total)) {
       const int value = std::stoi(m[2]);
-      (m[1] == "Meshes" ? counts.meshes : m[1] == "Vertices" ? counts.vertices : counts.faces) =
-          value;
+      (m[1] == "Meshes"     ? counts.meshes
+       : m[1] == "Vertices" ? counts.vertices
+                            : counts.faces) = value;
     }
   }
   return counts;

@@ -9,9 +9,9 @@
 #include <limits>
 #include <string>
 
+#include "base/messages.h"
 #include "tests/support/fatal.h"
 #include "tests/support/recording_messages.h"
-#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {

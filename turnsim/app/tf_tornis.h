@@ -12,15 +12,15 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "turnsim/view/colors_config.h"
+#include "base/messages.h"
 #include "turnsim/app/file_chooser.h"
 #include "turnsim/app/message_service.h"
 #include "turnsim/app/tornis_menu.h"
-#include "turnsim/view/profile_view.h"
 #include "turnsim/app/viewer_launcher.h"
 #include "turnsim/export/gx_file.h"
-#include "base/messages.h"
 #include "turnsim/simulation/simulation.h"
+#include "turnsim/view/colors_config.h"
+#include "turnsim/view/profile_view.h"
 
 namespace turnsim {
 

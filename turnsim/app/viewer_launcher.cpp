@@ -21,8 +21,9 @@ QString ViewerLauncher::ViewerProgram(const QString& folder) {
 }
 
 bool ViewerLauncher::Start(const std::filesystem::path& folder) {
-  const QString where = folder.empty() ? QDir::currentPath()
-                                       : QDir(QString::fromStdString(folder.string())).absolutePath();
+  const QString where = folder.empty()
+                            ? QDir::currentPath()
+                            : QDir(QString::fromStdString(folder.string())).absolutePath();
   return QProcess::startDetached(ViewerProgram(QCoreApplication::applicationDirPath()), {}, where);
 }
 

@@ -97,8 +97,9 @@ ParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
         return fail("--step needs a length in mm (0 or more)");
       }
       if (o.animationStep > 0 && o.animationStep < kMinAnimationStep) {
-        return fail("--step " + v + " is shorter than the 0.01 mm that the simulation tells "
-                                    "apart: give 0.01 or more, or 0 to keep motions whole");
+        return fail("--step " + v +
+                    " is shorter than the 0.01 mm that the simulation tells "
+                    "apart: give 0.01 or more, or 0 to keep motions whole");
       }
     } else if (arg == "--line-approx") {
       if (!value(v) || !ParseNumber(v, o.lineApprox) || o.lineApprox < 1 ||
@@ -116,8 +117,7 @@ ParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
     } else if (arg == "--angles") {
       const std::size_t c1 = value(v) ? v.find(',') : std::string::npos;
       const std::size_t c2 = c1 == std::string::npos ? c1 : v.find(',', c1 + 1);
-      if (c2 == std::string::npos ||
-          !ParseNumber(std::string_view(v).substr(0, c1), o.angleX) ||
+      if (c2 == std::string::npos || !ParseNumber(std::string_view(v).substr(0, c1), o.angleX) ||
           !ParseNumber(std::string_view(v).substr(c1 + 1, c2 - c1 - 1), o.angleY) ||
           !ParseNumber(std::string_view(v).substr(c2 + 1), o.angleZ)) {
         return fail("--angles needs three angles in degrees: X,Y,Z");

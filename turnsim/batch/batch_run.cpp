@@ -16,19 +16,19 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "turnsim/view/colors_config.h"
-#include "turnsim/view/profile_view.h"
-#include "turnsim/batch/progress_bar.h"
 #include "base/atomic_file.h"
 #include "base/export_error.h"
+#include "base/messages.h"
+#include "turnsim/batch/progress_bar.h"
 #include "turnsim/export/gx_file.h"
 #include "turnsim/export/profile_listing.h"
 #include "turnsim/export/scene_export.h"
 #include "turnsim/export/solid_file.h"
 #include "turnsim/geometry/area.h"
-#include "base/messages.h"
 #include "turnsim/input/cldata.h"
 #include "turnsim/simulation/simulation.h"
+#include "turnsim/view/colors_config.h"
+#include "turnsim/view/profile_view.h"
 
 namespace turnsim {
 
@@ -85,8 +85,8 @@ std::string JsonString(const std::string& text) {
 // the locale of the moment.
 std::string Fixed(double value, int decimals) {
   char buffer[400];
-  const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                     std::chars_format::fixed, decimals);
+  const auto printed =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   return std::string(buffer, printed.ptr);
 }
 
@@ -102,7 +102,7 @@ public:
         (std::filesystem::temp_directory_path() / "turnsim-batch-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       throw base::ExportError("Can't create a temporary folder in " +
-                        std::filesystem::temp_directory_path().string() + ".");
+                              std::filesystem::temp_directory_path().string() + ".");
     }
     path_ = pattern;
   }
@@ -224,11 +224,11 @@ void StageOutputs(const BatchOptions& o, Simulation& sim, base::AtomicFileSet& f
 } // namespace
 
 std::string SummaryLine(const BatchSummary& s) {
-  return s.model + ": " + std::to_string(s.commands) + " commands, " +
-         std::to_string(s.motions) + " motions (" + std::to_string(s.tolerant) + " tolerant, " +
-         std::to_string(s.refused) + " refused), " + std::to_string(s.warnings) +
-         " warnings; profile of " + std::to_string(s.elements) + " elements, area " +
-         Fixed(s.areaMm2, 3) + " mm2; " + Fixed(s.seconds, 3) + " s";
+  return s.model + ": " + std::to_string(s.commands) + " commands, " + std::to_string(s.motions) +
+         " motions (" + std::to_string(s.tolerant) + " tolerant, " + std::to_string(s.refused) +
+         " refused), " + std::to_string(s.warnings) + " warnings; profile of " +
+         std::to_string(s.elements) + " elements, area " + Fixed(s.areaMm2, 3) + " mm2; " +
+         Fixed(s.seconds, 3) + " s";
 }
 
 void WriteSummaryJson(std::ostream& out, const BatchSummary& s) {

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "turnsim/export/float_to_point.h"
 #include "base/messages.h"
+#include "turnsim/export/float_to_point.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {

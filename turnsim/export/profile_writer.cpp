@@ -159,13 +159,13 @@ void ProfileWriter::WriteDxf(std::ostream& out, std::istream& headerTemplate,
   std::string line;
   for (int number = 1; number <= kHeaderLines; ++number) {
     if (!std::getline(headerTemplate, line)) {
-      throw base::ExportError("The DXF template ddff1.ibm ends at line " + std::to_string(number - 1) +
-                        "; its line 26 must be $EXTMIN.");
+      throw base::ExportError("The DXF template ddff1.ibm ends at line " +
+                              std::to_string(number - 1) + "; its line 26 must be $EXTMIN.");
     }
     StripCarriageReturn(line);
     if (line.size() > kMaxTemplateLine) {
       throw base::ExportError("Line " + std::to_string(number) +
-                        " of the DXF template ddff1.ibm is longer than 49 characters.");
+                              " of the DXF template ddff1.ibm is longer than 49 characters.");
     }
     Line(text, line);
   }
@@ -173,7 +173,8 @@ void ProfileWriter::WriteDxf(std::ostream& out, std::istream& headerTemplate,
     throw base::ExportError("Line 26 of the DXF template ddff1.ibm is not $EXTMIN.");
   }
   if (headerTemplate.peek() != '$') {
-    throw base::ExportError("Line 27 of the DXF template ddff1.ibm does not name a header variable.");
+    throw base::ExportError(
+        "Line 27 of the DXF template ddff1.ibm does not name a header variable.");
   }
 
   // The drawing's x is the lathe's Z, shifted so that a profile reaching negative Z starts at 0;

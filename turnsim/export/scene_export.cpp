@@ -6,18 +6,19 @@
 
 #include "base/atomic_file.h"
 #include "base/export_error.h"
+#include "base/messages.h"
 #include "turnsim/export/gx_file.h"
 #include "turnsim/export/machine_solids.h"
 #include "turnsim/export/solid_file.h"
 #include "turnsim/export/tool_meshes.h"
-#include "base/messages.h"
 #include "turnsim/tooling/jaws.h"
 
 namespace turnsim {
 
 SceneSolids ExportScene(const SceneInputs& inputs, const std::filesystem::path& folder) {
   if (inputs.machine == nullptr) {
-    throw base::ExportError("There is no machine tool in the tools database; the 3D scene needs one.");
+    throw base::ExportError(
+        "There is no machine tool in the tools database; the 3D scene needs one.");
   }
   const Machine& machine = *inputs.machine;
   const ProfileReference& reference = inputs.reference;

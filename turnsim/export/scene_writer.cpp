@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "turnsim/geometry/matrix.h"
 #include "base/messages.h"
+#include "turnsim/geometry/matrix.h"
 
 namespace turnsim {
 

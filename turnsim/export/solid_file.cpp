@@ -7,8 +7,8 @@
 
 #include "base/atomic_file.h"
 #include "base/export_error.h"
-#include "turnsim/geometry/finishing.h"
 #include "base/messages.h"
+#include "turnsim/geometry/finishing.h"
 
 namespace turnsim {
 
@@ -20,10 +20,10 @@ bool WriteSolidFile(const GXfile& solid, std::int32_t fileIndex,
   }
   const std::string content = std::move(text).str();
   try {
-    base::WriteFileAtomically(folder / GXfile::FileName(solid.shape(), fileIndex),
-                        [&content](std::ostream& out) {
-                          out.write(content.data(), static_cast<std::streamsize>(content.size()));
-                        });
+    base::WriteFileAtomically(
+        folder / GXfile::FileName(solid.shape(), fileIndex), [&content](std::ostream& out) {
+          out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        });
   } catch (const base::ExportError&) {
     base::ShowMessage("Can't open DirectX file.");
     return false;

@@ -92,8 +92,8 @@ bool FlatRun(const Contour& profile, std::size_t first, std::size_t last) {
         DistanceFromLine(e.end, a, uz, ux) > kSliverDeviation) {
       return false;
     }
-    const double next = (static_cast<double>(e.end.Z) - a.Z) * uz +
-                        (static_cast<double>(e.end.X) - a.X) * ux;
+    const double next =
+        (static_cast<double>(e.end.Z) - a.Z) * uz + (static_cast<double>(e.end.X) - a.X) * ux;
     if (next < along - kSliverDeviation) {
       return false;
     }
@@ -216,9 +216,7 @@ Contour FlattenSlivers(const Contour& profile, const Contour& before) {
   return result;
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 XZSegment PointsAlongLine(const LineEq& line, XZPoint p, float d) {
   d = std::fabs(d);

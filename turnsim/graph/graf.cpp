@@ -6,8 +6,8 @@
 #include <numbers>
 #include <utility>
 
-#include "turnsim/geometry/primitives.h"
 #include "turnsim/geometry/area.h"
+#include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/edge_measure.h"
 
 namespace turnsim {
@@ -48,8 +48,8 @@ std::vector<XZPoint> ChordPolygon(const Contour& contour) {
       pieces = std::clamp(static_cast<std::int32_t>(std::ceil(phi / step)), 1, 256);
     }
     for (std::int32_t i = 0; i < pieces; ++i) {
-      polygon.push_back(PointAlong(e.type, e.start, e.end, e.centre, e.radius,
-                                   static_cast<double>(i) / pieces));
+      polygon.push_back(
+          PointAlong(e.type, e.start, e.end, e.centre, e.radius, static_cast<double>(i) / pieces));
     }
   }
   return polygon;
@@ -107,10 +107,11 @@ std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const GrafEdge& e
     const double dz = static_cast<double>(b.Z) - a.Z;
     const double dx = static_cast<double>(b.X) - a.X;
     const double length2 = dz * dz + dx * dx;
-    double t = length2 > 0 ? ((static_cast<double>(p.Z) - a.Z) * dz +
-                              (static_cast<double>(p.X) - a.X) * dx) /
-                                 length2
-                           : 0.0;
+    double t =
+        length2 > 0
+            ? ((static_cast<double>(p.Z) - a.Z) * dz + (static_cast<double>(p.X) - a.X) * dx) /
+                  length2
+            : 0.0;
     t = std::clamp(t, 0.0, 1.0);
     nearest = std::min(nearest, std::hypot(a.Z + t * dz - p.Z, a.X + t * dx - p.X));
   }
@@ -120,7 +121,9 @@ std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const GrafEdge& e
   return inside ? 1 : -1;
 }
 
-bool GRAF::InsideSwept(const GrafEdge& edge) const { return SideOf(sweptPolygon_, edge) > 0; }
+bool GRAF::InsideSwept(const GrafEdge& edge) const {
+  return SideOf(sweptPolygon_, edge) > 0;
+}
 
 const Contour& GRAF::GetResult(bool rapid) {
   if (status_ != GrafStatus::NotRun) {

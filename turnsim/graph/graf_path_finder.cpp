@@ -138,8 +138,8 @@ bool MoreToTheRight(const Direction& in, const Direction& a, const Direction& b)
 constexpr float kShortestElement = 0.01f;
 
 // Removes what encloses nothing: elements shorter than a hundredth, and needles, pairs of
-// elements of which the second runs back to where the first began. A face that a region touches from outside, at
-// a corner a little off the profile, is walked out to the corner and back.
+// elements of which the second runs back to where the first began. A face that a region touches
+// from outside, at a corner a little off the profile, is walked out to the corner and back.
 void DropNeedles(Contour& profile) {
   bool changed = true;
   while (changed && !profile.empty()) {
@@ -147,7 +147,8 @@ void DropNeedles(Contour& profile) {
     Contour kept;
     kept.reserve(profile.size());
     for (const Otr& e : profile) {
-      if (profile.size() > 1 && (SamePoint(e.start, e.end) || Distance(e.start, e.end) < kShortestElement)) {
+      if (profile.size() > 1 &&
+          (SamePoint(e.start, e.end) || Distance(e.start, e.end) < kShortestElement)) {
         changed = true;
         continue;
       }

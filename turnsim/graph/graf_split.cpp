@@ -32,8 +32,8 @@ Alongside Against(const Otr& e, XZPoint p) {
   if (e.IsArc() && e.radius != 0.0f) {
     const double r = std::hypot(static_cast<double>(e.start.X) - e.centre.X,
                                 static_cast<double>(e.start.Z) - e.centre.Z);
-    const double d = std::hypot(static_cast<double>(p.X) - e.centre.X,
-                                static_cast<double>(p.Z) - e.centre.Z);
+    const double d =
+        std::hypot(static_cast<double>(p.X) - e.centre.X, static_cast<double>(p.Z) - e.centre.Z);
     const double toP = ArcSweepRadians(e.start, p, e.centre, e.radius);
     const double whole = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
     a.across = std::fabs(d - r);
@@ -47,9 +47,9 @@ Alongside Against(const Otr& e, XZPoint p) {
   if (length2 <= 0) {
     return a;
   }
-  const double t = ((static_cast<double>(p.Z) - e.start.Z) * dz +
-                    (static_cast<double>(p.X) - e.start.X) * dx) /
-                   length2;
+  const double t =
+      ((static_cast<double>(p.Z) - e.start.Z) * dz + (static_cast<double>(p.X) - e.start.X) * dx) /
+      length2;
   a.inside = t > 0 && t < 1;
   a.besideEnd = a.inside;
   a.across = std::fabs((static_cast<double>(p.Z) - e.start.Z) * dx -

@@ -2,14 +2,14 @@
 #include "turnsim/graph/graph_cut.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <cmath>
 
+#include "base/messages.h"
 #include "turnsim/geometry/area.h"
 #include "turnsim/geometry/finishing.h"
-#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/graf.h"
 #include "turnsim/graph/profile_check.h"
@@ -62,10 +62,8 @@ namespace {
 
 // Offsets (X, Z) in mm by which a region is moved when its cut gave no sound profile: well under
 // the half hundredth within which the kernel takes points for the same point.
-constexpr std::array<XZPoint, 4> kNudges{{{0, 0, 0},
-                                          {0.0013f, 0.0007f, 0},
-                                          {-0.0009f, 0.0016f, 0},
-                                          {0.0017f, -0.0012f, 0}}};
+constexpr std::array<XZPoint, 4> kNudges{
+    {{0, 0, 0}, {0.0013f, 0.0007f, 0}, {-0.0009f, 0.0016f, 0}, {0.0017f, -0.0012f, 0}}};
 
 // Keeps what a try showed, to be shown only when it is the try that counts.
 class HeldMessages : public base::Messages {

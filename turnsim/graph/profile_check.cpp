@@ -32,8 +32,8 @@ void AddElement(std::vector<Segment>& segments, const Otr& e, std::size_t index)
                               static_cast<double>(e.start.Z) - e.centre.Z);
   const double sweep = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
   const double step = r > kSagitta ? 2.0 * std::acos(1.0 - kSagitta / r) : sweep;
-  const int n = std::clamp(static_cast<int>(std::ceil(sweep / std::max(step, 1e-9))), 1,
-                           kMostChordsPerArc);
+  const int n =
+      std::clamp(static_cast<int>(std::ceil(sweep / std::max(step, 1e-9))), 1, kMostChordsPerArc);
   const double a0 = std::atan2(static_cast<double>(e.start.X) - e.centre.X,
                                static_cast<double>(e.start.Z) - e.centre.Z);
   double z = e.start.Z;

@@ -17,8 +17,8 @@
 #include "base/atomic_file.h"
 #include "base/export_error.h"
 #include "base/messages.h"
-#include "turnsim/geometry/primitives.h"
 #include "base/number_reading.h"
+#include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
 
@@ -139,7 +139,7 @@ std::string FormatStep(float step) {
 void WriteBinaryProgram(const CldataLoader& loader) {
   try {
     base::WriteFileAtomically(loader.Folder() / kCldataBinaryName,
-                        [&loader](std::ostream& out) { loader.WriteBinary(out); });
+                              [&loader](std::ostream& out) { loader.WriteBinary(out); });
   } catch (const base::ExportError&) {
     throw base::FatalExit(kNoBinaryFile, 0);
   }

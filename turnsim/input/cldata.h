@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "turnsim/geometry/contour.h"
 #include "base/messages.h"
+#include "turnsim/geometry/contour.h"
 
 namespace turnsim {
 

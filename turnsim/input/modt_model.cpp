@@ -13,9 +13,9 @@
 #include "base/atomic_file.h"
 #include "base/export_error.h"
 #include "base/messages.h"
+#include "base/number_reading.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/input/file_error.h"
-#include "base/number_reading.h"
 
 namespace turnsim {
 
@@ -78,7 +78,8 @@ Otr ReadElement(const NumberedLine& header, std::span<const NumberedLine> values
   const std::int32_t attribute = HeaderField(header, fields[2]);
   const std::int32_t spindle = HeaderField(header, fields[3]);
   if (kind != 0 && kind != 1 && kind != -1) {
-    Refuse(header.number, base::QuotedNumberText(base::FirstWord(fields[1])) + " is not a valid element kind");
+    Refuse(header.number,
+           base::QuotedNumberText(base::FirstWord(fields[1])) + " is not a valid element kind");
   }
 
   const std::size_t needed = kind == 0 ? 4 : 7;
@@ -223,8 +224,8 @@ Contour ModtModel::ParseProfile(std::istream& in) {
     while (next < section.size() && section[next].text.starts_with('*')) {
       ++next;
     }
-    Otr element =
-        ReadElement(section[i], std::span<const NumberedLine>(section).subspan(i + 1, next - i - 1));
+    Otr element = ReadElement(section[i],
+                              std::span<const NumberedLine>(section).subspan(i + 1, next - i - 1));
     // An element whose ends are the same point has no direction to cut along or to draw; the
     // chain stays closed without it.
     if (!SamePoint(element.start, element.end)) {

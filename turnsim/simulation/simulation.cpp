@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "turnsim/geometry/finishing.h"
 #include "base/messages.h"
 #include "base/number_text.h"
+#include "turnsim/geometry/finishing.h"
 #include "turnsim/geometry/preparation.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/graph_cut.h"
@@ -63,9 +63,8 @@ void Simulation::OpenModel(const std::string& path) {
   // changes until both are read, so a model that does not convert leaves the simulation as it
   // was.
   CldataLoader loader(workFolder_);
-  std::vector<CldataCommand> program =
-      SplitIntoSteps(LoadCLDATA_MACRO(loader, Settings.CldataSource, false),
-                     Settings.AnimationStep);
+  std::vector<CldataCommand> program = SplitIntoSteps(
+      LoadCLDATA_MACRO(loader, Settings.CldataSource, false), Settings.AnimationStep);
   Contour profile = model_.ReadProfile();
   CheckModelProfile(profile, path);
   // "clfile" is replaced only once the model and its program were both read.
@@ -118,14 +117,13 @@ int Simulation::AnimationStepRun() {
   const CldataCommand k = CommandList[static_cast<std::size_t>(CommandCursor)];
   switch (k.code) {
   case kCommandToolChange: {
-    const LoadedToolTitles titles =
-        Tool.LoadTool(TruncatedParameter(k.start.X, -1), workFolder_);
+    const LoadedToolTitles titles = Tool.LoadTool(TruncatedParameter(k.start.X, -1), workFolder_);
     Status(StatusPanel::Holder, "Holder: " + titles.holder);
     Status(StatusPanel::Cut, "Cut: " + titles.cut);
     ToolContour = BuildInsertContour(Tool);
     if (ToolContour.empty()) {
       base::ShowMessage("The insert \"" + titles.cut + "\" of tool " + std::to_string(Tool.number) +
-                  " has no outline: it cuts nothing.");
+                        " has no outline: it cuts nothing.");
     }
     SpeedDisplay(k);
     Advance();
@@ -215,11 +213,13 @@ void Simulation::SpeedDisplay(const CldataCommand& k) {
     break;
   case 1:
     Status(StatusPanel::Speed,
-           "Cutting Speed:  " + base::FormatGeneral(SpeedValue, Settings.DecimalSeparator) + " mm/r");
+           "Cutting Speed:  " + base::FormatGeneral(SpeedValue, Settings.DecimalSeparator) +
+               " mm/r");
     break;
   case 2:
     Status(StatusPanel::Speed,
-           "Cutting Speed:  " + base::FormatGeneral(SpeedValue, Settings.DecimalSeparator) + " m/min");
+           "Cutting Speed:  " + base::FormatGeneral(SpeedValue, Settings.DecimalSeparator) +
+               " m/min");
     break;
   default:
     throw base::FatalExit("Invalid cutting speed rate!", 0);

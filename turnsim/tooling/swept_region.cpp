@@ -7,8 +7,8 @@
 #include <numbers>
 #include <utility>
 
-#include "turnsim/geometry/area.h"
 #include "base/messages.h"
+#include "turnsim/geometry/area.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/tooling/tool_shape.h"
 
@@ -34,7 +34,9 @@ Otr Piece(const Otr& source, XZPoint start, XZPoint end) {
   return e;
 }
 
-XZPoint Moved(XZPoint p, XZPoint by) { return {p.X + by.X, p.Z + by.Z, 0}; }
+XZPoint Moved(XZPoint p, XZPoint by) {
+  return {p.X + by.X, p.Z + by.Z, 0};
+}
 
 Otr PlacedAt(const Otr& e, XZPoint by) {
   Otr moved = Piece(e, Moved(e.start, by), Moved(e.end, by));
@@ -144,16 +146,14 @@ Contour RegionAlong(const Contour& outline, XZPoint from, XZPoint to, const Circ
   for (std::size_t i = left; i != right; i = (i + 1) % n) {
     region.push_back(PlacedAt(split[i], to));
   }
-  region.push_back(
-      Join(Moved(split[right].start, to), Moved(split[right].start, from), path,
-           split[right].start, false));
+  region.push_back(Join(Moved(split[right].start, to), Moved(split[right].start, from), path,
+                        split[right].start, false));
   // Round the back at the start of the motion, from the right extreme to the left one.
   for (std::size_t i = right; i != left; i = (i + 1) % n) {
     region.push_back(PlacedAt(split[i], from));
   }
-  region.push_back(
-      Join(Moved(split[left].start, from), Moved(split[left].start, to), path, split[left].start,
-           true));
+  region.push_back(Join(Moved(split[left].start, from), Moved(split[left].start, to), path,
+                        split[left].start, true));
   return region;
 }
 
@@ -178,13 +178,12 @@ std::vector<Contour> SweptRegions(TOOL_CLASS& tool, const CldataCommand& command
   // A circular motion in pieces short enough that the insert's extremes stay put within each.
   const double cx = command.centre.X;
   const double cz = command.centre.Z;
-  const double sweep =
-      ArcSweepRadians(command.start, command.end, command.centre, command.radius);
+  const double sweep = ArcSweepRadians(command.start, command.end, command.centre, command.radius);
   const double a0 = std::atan2(command.start.X - cx, command.start.Z - cz);
   const double r0 = std::hypot(command.start.X - cx, command.start.Z - cz);
   const double r1 = std::hypot(command.end.X - cx, command.end.Z - cz);
-  const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / (kMaxArcPieceDegrees *
-                                                                     kPi / 180.0))));
+  const int pieces =
+      std::max(1, static_cast<int>(std::ceil(sweep / (kMaxArcPieceDegrees * kPi / 180.0))));
   const CircularPath path{command.centre, command.radius};
   XZPoint from = command.start;
   for (int k = 1; k <= pieces; ++k) {

@@ -199,22 +199,23 @@ DevINFO ReadHolder(std::string_view h, std::istream& lib) {
       throw base::FatalExit(kCantFindDev, 0);
     }
     if (line.size() >= 6 && line.compare(4, 2, "60") == 0) {
-      d.holderParam0 = LibraryNumber(FromColumn(FixDecimal(line), 8), '.', Where("dev.lib", reader));
+      d.holderParam0 =
+          LibraryNumber(FromColumn(FixDecimal(line), 8), '.', Where("dev.lib", reader));
       break;
     }
     if (d.pointCount == kMaxHolderPoints) {
       throw base::FatalExit("Holder " + std::string(h) + " in DEV.LIB has more than " +
-                          std::to_string(kMaxHolderPoints) + " outline points",
-                      0);
+                                std::to_string(kMaxHolderPoints) + " outline points",
+                            0);
     }
     // An outline line holds "X,Z" from column 8. Any other line means the record has no "60"
     // line, and reading on would take the next holder's lines as this one's outline.
     if (FromColumn(line, 8).find(',') == std::string::npos) {
       throw base::FatalExit("Holder " + std::string(h) +
-                          " in DEV.LIB has no line with 60 in columns "
-                          "5 and 6 after its outline: '" +
-                          line.substr(0, 40) + "' is not an outline point X,Z",
-                      0);
+                                " in DEV.LIB has no line with 60 in columns "
+                                "5 and 6 after its outline: '" +
+                                line.substr(0, 40) + "' is not an outline point X,Z",
+                            0);
     }
     StrinG pair = SplitPair(line);
     d.points.push_back(std::move(pair.first));
@@ -229,7 +230,8 @@ DevINFO ReadHolder(std::string_view h, std::istream& lib) {
       throw base::FatalExit(kCantFindDev, 0);
     }
     if (i <= 10) {
-      *params[i - 1] = LibraryNumber(FromColumn(PaddedLine(line), 8), '.', Where("dev.lib", reader));
+      *params[i - 1] =
+          LibraryNumber(FromColumn(PaddedLine(line), 8), '.', Where("dev.lib", reader));
     }
   }
   return d;
@@ -312,10 +314,10 @@ CutGEOM ReadInsert(std::string_view c, std::istream& lib) {
   }
   if (g.noseRadius < 0.0f) {
     throw base::FatalExit("Insert " + std::string(c.substr(0, 4)) +
-                        " in CUT.LIB has a negative nose "
-                        "radius (geometry line 5): " +
-                        FixDecimal(std::to_string(g.noseRadius), '.'),
-                    0);
+                              " in CUT.LIB has a negative nose "
+                              "radius (geometry line 5): " +
+                              FixDecimal(std::to_string(g.noseRadius), '.'),
+                          0);
   }
   return g;
 }

@@ -7,8 +7,8 @@
 #include <numbers>
 #include <string>
 
-#include "turnsim/geometry/finishing.h"
 #include "base/messages.h"
+#include "turnsim/geometry/finishing.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {

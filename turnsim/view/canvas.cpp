@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QPen>
 
+#include "turnsim/geometry/primitives.h"
 #include "turnsim/view/border_fill.h"
 #include "turnsim/view/colors.h"
-#include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
 

@@ -2,9 +2,9 @@
 #include "turnsim/view/colors_config.h"
 
 #include <cerrno>
-#include <optional>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +73,7 @@ bool LoadColors(const fs::path& folder, ViewColors& colors, base::Messages& mess
 bool SaveColors(const fs::path& folder, const ViewColors& colors, base::Messages& messages) {
   try {
     base::WriteFileAtomically(InFolder(folder, kColorsFile),
-                        [&colors](std::ostream& out) { WriteColors(out, colors); });
+                              [&colors](std::ostream& out) { WriteColors(out, colors); });
   } catch (const base::ExportError&) {
     messages.Show("Can't update configuration file!");
     return false;

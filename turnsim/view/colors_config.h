@@ -45,7 +45,8 @@ bool LoadColors(const std::filesystem::path& folder, ViewColors& colors, base::M
 
 // Save colours to colors.cfg in `folder`, replacing it whole. A file that cannot be written
 // shows "Can't update configuration file!", leaves it as it was and returns false.
-bool SaveColors(const std::filesystem::path& folder, const ViewColors& colors, base::Messages& messages);
+bool SaveColors(const std::filesystem::path& folder, const ViewColors& colors,
+                base::Messages& messages);
 
 // Copies colors.~fg line by line over colors.cfg in `folder`. Throws FileError when colors.~fg
 // cannot be read or colors.cfg cannot be written; colors.cfg is then unchanged.

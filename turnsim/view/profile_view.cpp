@@ -2,12 +2,12 @@
 // filled, with which colours and pens.
 #include "turnsim/view/profile_view.h"
 
-#include "turnsim/view/canvas.h"
-#include "turnsim/view/fill_shape.h"
 #include "turnsim/geometry/machine.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/tooling/jaws.h"
 #include "turnsim/tooling/tool_shape.h"
+#include "turnsim/view/canvas.h"
+#include "turnsim/view/fill_shape.h"
 
 namespace turnsim {
 

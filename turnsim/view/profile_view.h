@@ -6,8 +6,8 @@
 #include <QPoint>
 #include <QSize>
 
-#include "turnsim/view/colors.h"
 #include "turnsim/simulation/simulation.h"
+#include "turnsim/view/colors.h"
 
 namespace turnsim {
 
