@@ -53,6 +53,9 @@ constexpr NumberRules DialogNumbers(char userSeparator) {
 // The text without leading and trailing blanks (spaces and tabs).
 std::string_view TrimBlanks(std::string_view text);
 
+// The text without trailing blanks.
+std::string_view TrimTrailingBlanks(std::string_view text);
+
 // The first blank-delimited word of the text, leading blanks skipped; empty when there is none.
 std::string_view FirstWord(std::string_view text);
 

@@ -11,6 +11,7 @@
 
 #include "base/atomic_file.h"
 #include "base/export_error.h"
+#include "base/number_reading.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
@@ -48,13 +49,6 @@ void StripCarriageReturn(std::string& line) {
   if (!line.empty() && line.back() == '\r') {
     line.pop_back();
   }
-}
-
-std::string_view TrimRight(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-    text.remove_suffix(1);
-  }
-  return text;
 }
 
 // Copies what is left of a template line by line; characters after the last line feed are not
@@ -169,7 +163,7 @@ void ProfileWriter::WriteDxf(std::ostream& out, std::istream& headerTemplate,
     }
     Line(text, line);
   }
-  if (TrimRight(line) != "$EXTMIN") {
+  if (base::TrimTrailingBlanks(line) != "$EXTMIN") {
     throw base::ExportError("Line 26 of the DXF template ddff1.ibm is not $EXTMIN.");
   }
   if (headerTemplate.peek() != '$') {
