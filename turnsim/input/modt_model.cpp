@@ -136,23 +136,21 @@ void ModtModel::SetFile(const std::string& path) {
   } catch (const base::ExportError& e) {
     throw FileError(e.what());
   }
-  std::ofstream out(copy_, std::ios::binary | std::ios::trunc);
-  if (!out.is_open()) {
-    const std::string name = copy_.string();
+  // The copy is written like every file of the program: whole, or not at all.
+  try {
+    base::WriteFileAtomically(copy_, [&in, &path](std::ostream& out) {
+      std::string line;
+      while (ReadLine(in, line)) {
+        out << line << "\r\n";
+      }
+      if (in.bad()) {
+        throw FileError("Cannot read file \"" + path + "\"");
+      }
+    });
+  } catch (const FileError&) {
     RemoveCopyQuietly();
-    throw FileError("Cannot create file \"" + name + "\"");
-  }
-  std::string line;
-  while (ReadLine(in, line)) {
-    out << line << "\r\n";
-  }
-  if (in.bad()) {
-    out.close();
-    RemoveCopyQuietly();
-    throw FileError("Cannot read file \"" + path + "\"");
-  }
-  out.close();
-  if (out.fail()) {
+    throw;
+  } catch (const base::ExportError&) {
     const std::string name = copy_.string();
     RemoveCopyQuietly();
     throw FileError("Cannot write file \"" + name + "\"");
