@@ -8,8 +8,8 @@
 #include <vector>
 
 #include <QString>
-#include <QTemporaryDir>
 
+#include "tests/support/scratch_folder.h"
 #include "turnsim/app/file_chooser.h"
 #include "turnsim/app/message_service.h"
 #include "turnsim/app/tf_tornis.h"
@@ -54,7 +54,6 @@ public:
 class JobFolder {
 public:
   explicit JobFolder(const char* job);
-  ~JobFolder();
   JobFolder(const JobFolder&) = delete;
   JobFolder& operator=(const JobFolder&) = delete;
 
@@ -63,9 +62,9 @@ public:
   QString Model() const;
 
 private:
-  QTemporaryDir dir_;
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
+  ScratchFolder dir_;
+  std::filesystem::path path_ = dir_.path();
+  WorkingDirectory enter_{path_};
 };
 
 class WindowFixture {
