@@ -12,7 +12,7 @@
 
 namespace fuzzing {
 
-class QuietMessages : public turnsim::Messages {
+class QuietMessages : public base::Messages {
 public:
   void Show(std::string_view) override {}
   void Beep() override {}

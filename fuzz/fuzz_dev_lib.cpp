@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.points.size() != 2 * static_cast<std::size_t>(d.pointCount)) {
       __builtin_trap();
     }
-  } catch (const turnsim::FatalExit&) {
-  } catch (const turnsim::ConversionError&) {
+  } catch (const base::FatalExit&) {
+  } catch (const base::ConversionError&) {
   }
   return 0;
 }

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r.code.size() > 1) {
       __builtin_trap(); // the code is one character or none
     }
-  } catch (const turnsim::FatalExit&) {
-  } catch (const turnsim::ConversionError&) {
+  } catch (const base::FatalExit&) {
+  } catch (const base::ConversionError&) {
   }
   return 0;
 }

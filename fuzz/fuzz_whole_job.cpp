@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QuietMessages : public turnsim::Messages {
+class QuietMessages : public base::Messages {
 public:
   void Show(std::string_view) override {}
   void Beep() override {}
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Write(folder / "Clfile.txt", input.substr(split + 1));
 
   QuietMessages quiet;
-  turnsim::MessagesScope scope(quiet);
+  base::MessagesScope scope(quiet);
   QuietObserver observer;
   turnsim::Simulation sim(observer, folder);
   // The step comes from the input's size: 0 (motions whole), 1, 2 or 3 mm.
@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         view.DrawFullView(image, sim, colours, 0);
       }
     }
-  } catch (const turnsim::FatalExit&) {
-  } catch (const turnsim::ConversionError&) {
+  } catch (const base::FatalExit&) {
+  } catch (const base::ConversionError&) {
   } catch (const turnsim::FileError&) {
   }
   return 0;
