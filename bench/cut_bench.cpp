@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/simulation/simulation.h"
 
 namespace {
@@ -20,7 +20,7 @@ public:
   void StatusText(StatusPanel, const std::string&) override {}
 };
 
-class NoMessages : public Messages {
+class NoMessages : public base::Messages {
 public:
   void Show(std::string_view) override {}
   void Beep() override {}
@@ -65,8 +65,7 @@ RecordedJob Record(const std::string& job) {
     const CldataCommand& next = sim.CommandList[static_cast<std::size_t>(sim.CommandCursor)];
     const bool motion = next.code == kCommandLine || next.code == kCommandArc;
     if (motion) {
-      recorded.cuts.push_back(
-          {sim.CurrentProfile, next, recorded.tools.size() - 1, sim.SpeedMode});
+      recorded.cuts.push_back({sim.CurrentProfile, next, recorded.tools.size() - 1, sim.SpeedMode});
     }
     sim.AnimationStepRun();
     if (next.code == kCommandToolChange) {
@@ -78,7 +77,7 @@ RecordedJob Record(const std::string& job) {
 
 void CutStep(benchmark::State& state, const std::string& job) {
   NoMessages quiet;
-  MessagesScope scope(quiet);
+  base::MessagesScope scope(quiet);
   const RecordedJob recorded = Record(job);
   NoStatus status;
   Simulation sim(status, JobFolder(job));
@@ -106,7 +105,7 @@ void CutStep(benchmark::State& state, const std::string& job) {
 // steps).
 void WholeJob(benchmark::State& state, const std::string& job, float animationStep) {
   NoMessages quiet;
-  MessagesScope scope(quiet);
+  base::MessagesScope scope(quiet);
   std::int64_t steps = 0;
   for (auto _ : state) {
     NoStatus status;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "turnsim/export/scene_export.h"
-#include "turnsim/geometry/machine.h"
 #include "turnsim/geometry/primitives.h"
+#include "turnsim/input/machine_list.h"
 #include "turnsim/input/modt_model.h"
 #include "turnsim/tooling/tool_library.h"
 

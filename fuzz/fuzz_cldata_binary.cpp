@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::QuietMessages quiet;
-  turnsim::MessagesScope scope(quiet);
+  base::MessagesScope scope(quiet);
   const std::string input(reinterpret_cast<const char*>(data), size);
   std::istringstream binary(input);
   try {
@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     fuzzing::ConvertAndSplit(loader.Records(), fuzzing::StepFor(size));
-  } catch (const turnsim::FatalExit&) {
-  } catch (const turnsim::ConversionError&) {
+  } catch (const base::FatalExit&) {
+  } catch (const base::ConversionError&) {
   }
   return 0;
 }

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/input/cldata.h"
 
 namespace fuzzing {
 
-class QuietMessages : public turnsim::Messages {
+class QuietMessages : public base::Messages {
 public:
   void Show(std::string_view) override {}
   void Beep() override {}

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::QuietMessages quiet;
-  turnsim::MessagesScope scope(quiet);
+  base::MessagesScope scope(quiet);
   std::istringstream text(std::string(reinterpret_cast<const char*>(data), size));
   try {
     turnsim::CldataLoader loader;
@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     fuzzing::ConvertAndSplit(loader.Records(), fuzzing::StepFor(size));
-  } catch (const turnsim::FatalExit&) {
-  } catch (const turnsim::ConversionError&) {
+  } catch (const base::FatalExit&) {
+  } catch (const base::ConversionError&) {
   }
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/tooling/tool_library.h"
 
 namespace {
@@ -16,12 +16,12 @@ void ParseLines(const std::string& text) {
   while (std::getline(lines, line)) {
     try {
       turnsim::ParseCutType(line);
-    } catch (const turnsim::ConversionError&) {
+    } catch (const base::ConversionError&) {
     }
     for (char separator : {'.', ','}) {
       try {
         turnsim::LibraryNumber(turnsim::FixDecimal(line, separator), separator);
-      } catch (const turnsim::ConversionError&) {
+      } catch (const base::ConversionError&) {
       }
     }
   }
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (g.kind != g.name.substr(0, 1)) {
       __builtin_trap(); // the kind is the first character of the title, or empty
     }
-  } catch (const turnsim::FatalExit&) {
-  } catch (const turnsim::ConversionError&) {
+  } catch (const base::FatalExit&) {
+  } catch (const base::ConversionError&) {
   }
   ParseLines(text);
   return 0;

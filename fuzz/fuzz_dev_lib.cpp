@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/tooling/tool_library.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.points.size() != 2 * static_cast<std::size_t>(d.pointCount)) {
       __builtin_trap();
     }
-  } catch (const turnsim::FatalExit&) {
-  } catch (const turnsim::ConversionError&) {
+  } catch (const base::FatalExit&) {
+  } catch (const base::ConversionError&) {
   }
   return 0;
 }

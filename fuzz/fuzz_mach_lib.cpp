@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "turnsim/geometry/machine.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
+#include "turnsim/input/machine_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // The outlines are built from every machine of the list.
       turnsim::MachineProportions(m);
     }
-  } catch (const turnsim::ConversionError&) {
-  } catch (const turnsim::FatalExit&) {
+  } catch (const base::ConversionError&) {
+  } catch (const base::FatalExit&) {
   }
   return 0;
 }

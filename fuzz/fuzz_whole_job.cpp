@@ -14,17 +14,17 @@
 
 #include <QImage>
 
-#include "turnsim/app/colors_config.h"
-#include "turnsim/app/view_profile.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/input/file_error.h"
 #include "turnsim/simulation/simulation.h"
+#include "turnsim/view/colors_config.h"
+#include "turnsim/view/profile_view.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class QuietMessages : public turnsim::Messages {
+class QuietMessages : public base::Messages {
 public:
   void Show(std::string_view) override {}
   void Beep() override {}
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Write(folder / "Clfile.txt", input.substr(split + 1));
 
   QuietMessages quiet;
-  turnsim::MessagesScope scope(quiet);
+  base::MessagesScope scope(quiet);
   QuietObserver observer;
   turnsim::Simulation sim(observer, folder);
   // The step comes from the input's size: 0 (motions whole), 1, 2 or 3 mm.
@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         view.DrawFullView(image, sim, colours, 0);
       }
     }
-  } catch (const turnsim::FatalExit&) {
-  } catch (const turnsim::ConversionError&) {
+  } catch (const base::FatalExit&) {
+  } catch (const base::ConversionError&) {
   } catch (const turnsim::FileError&) {
   }
   return 0;

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/app/dialogs_tests.h"
-#include "turnsim/app/colors_config.h"
+#include "tests/app/app_test_registry.h"
 #include "turnsim/app/form_color.h"
-#include "turnsim/app/view_colors.h"
+#include "turnsim/view/colors.h"
+#include "turnsim/view/colors_config.h"
 
 namespace turnsim {
 
@@ -231,7 +231,7 @@ private:
 };
 
 namespace {
-const testing::DialogTestRegistration<ColorsTest> registration;
+const testing::AppTestRegistration<ColorsTest> registration;
 } // namespace
 
 } // namespace turnsim

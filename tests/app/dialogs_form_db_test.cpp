@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "tests/app/dialogs_tests.h"
+#include "tests/app/app_test_registry.h"
 #include "turnsim/app/form_db.h"
 
 namespace turnsim {
@@ -103,7 +103,7 @@ private:
 };
 
 namespace {
-const testing::DialogTestRegistration<FormDbTest> registration;
+const testing::AppTestRegistration<FormDbTest> registration;
 } // namespace
 
 } // namespace turnsim

@@ -2,7 +2,7 @@
 #include <QFile>
 #include <QTest>
 
-#include "tests/app/dialogs_tests.h"
+#include "tests/app/app_test_registry.h"
 #include "turnsim/app/jpeg_image.h"
 
 namespace turnsim {
@@ -66,7 +66,7 @@ private slots:
 };
 
 namespace {
-const testing::DialogTestRegistration<JpegTest> registration;
+const testing::AppTestRegistration<JpegTest> registration;
 } // namespace
 
 } // namespace turnsim

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/app/dialogs_tests.h"
+#include "tests/app/app_test_registry.h"
 #include "turnsim/app/about_box.h"
 #include "turnsim/app/list_xzr.h"
 
@@ -140,7 +140,7 @@ private:
 };
 
 namespace {
-const testing::DialogTestRegistration<ListXzrTest> registration;
+const testing::AppTestRegistration<ListXzrTest> registration;
 } // namespace
 
 } // namespace turnsim

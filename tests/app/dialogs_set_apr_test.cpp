@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/app/dialogs_tests.h"
+#include "tests/app/app_test_registry.h"
 #include "turnsim/app/set_apr_dialog.h"
 
 namespace turnsim {
@@ -66,6 +66,8 @@ private slots:
                                      << "'12,5' is not a valid floating point value";
     QTest::newRow("angle beyond a float") << 5 << "1e39"
                                           << "'1e39' is not a valid floating point value";
+    QTest::newRow("angle beyond the drawing") << 3 << "2e6"
+                                              << "'2e6' is out of range";
     QTest::newRow("empty radial") << 0 << ""
                                   << "'' is not a valid integer value";
     QTest::newRow("integer beyond 32 bits") << 1 << "4294967296"
@@ -145,7 +147,7 @@ private:
 };
 
 namespace {
-const testing::DialogTestRegistration<SetAprTest> registration;
+const testing::AppTestRegistration<SetAprTest> registration;
 } // namespace
 
 } // namespace turnsim

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/app/dialogs_tests.h"
+#include "tests/app/app_test_registry.h"
 #include "turnsim/app/splash.h"
 
 namespace turnsim {
@@ -112,7 +112,7 @@ private slots:
 };
 
 namespace {
-const testing::DialogTestRegistration<SplashTest> registration;
+const testing::AppTestRegistration<SplashTest> registration;
 } // namespace
 
 } // namespace turnsim

@@ -6,10 +6,10 @@
 #include "tests/app/app_test_registry.h"
 #include "tests/app/window_fixture.h"
 #include "turnsim/app/profile_image.h"
-#include "turnsim/app/view_colors.h"
-#include "turnsim/app/view_fill_shape.h"
 #include "turnsim/geometry/area.h"
 #include "turnsim/tooling/tool_shape.h"
+#include "turnsim/view/colors.h"
+#include "turnsim/view/fill_shape.h"
 
 namespace turnsim {
 

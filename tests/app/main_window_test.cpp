@@ -210,9 +210,17 @@ private slots:
     w.ExportinDXFformat1Click();
     QCOMPARE(f.messages.Texts(), QStringList{"DXF file created."});
     QVERIFY(std::filesystem::file_size(f.folder.Path() / "part.dxf") > 0);
+    // The part goes to the working folder and the viewer starts there, wherever the process
+    // happens to be.
+    const std::filesystem::path elsewhere = f.folder.Path() / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::current_path(elsewhere);
     w.N3DVewPartOnly1Click();
+    std::filesystem::current_path(f.folder.Path());
     QVERIFY(std::filesystem::exists(f.folder.Path() / "aprox.x"));
+    QVERIFY(std::filesystem::is_empty(elsewhere));
     QCOMPARE(f.viewer->starts, 1);
+    QCOMPARE(f.viewer->lastFolder, f.folder.Path());
 
     // "3D View (All features)" refuses while the animation runs; the part-only view does not.
     w.RunStopanimation1Click();
@@ -252,6 +260,7 @@ private slots:
     QVERIFY(std::filesystem::exists(f.folder.Path() / "aprox.x"));
     QVERIFY(std::filesystem::exists(f.folder.Path() / "aprox1.x"));
     QCOMPARE(f.viewer->starts, 1);
+    QCOMPARE(f.viewer->lastFolder, f.folder.Path());
 
     w.Viewprofilelist1Click();
     auto* list = w.findChild<TFListXZR*>();

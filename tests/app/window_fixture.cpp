@@ -10,7 +10,7 @@ namespace turnsim::testing {
 
 namespace fs = std::filesystem;
 
-JobFolder::JobFolder(const char* job) : path_(dir_.path().toStdString()) {
+JobFolder::JobFolder(const char* job) {
   const fs::path samples(SAMPLES_DIR);
   for (const auto& entry : fs::directory_iterator(samples / "jobs" / job)) {
     fs::copy_file(entry.path(), path_ / entry.path().filename());
@@ -19,12 +19,6 @@ JobFolder::JobFolder(const char* job) : path_(dir_.path().toStdString()) {
     fs::copy_file(samples / name, path_ / name, fs::copy_options::overwrite_existing);
   }
   fs::copy_file(samples / "colors.~fg", path_ / "colors.cfg", fs::copy_options::overwrite_existing);
-  previous_ = fs::current_path();
-  fs::current_path(path_);
-}
-
-JobFolder::~JobFolder() {
-  fs::current_path(previous_);
 }
 
 QString JobFolder::Model() const {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include <QString>
-#include <QTemporaryDir>
 
+#include "tests/support/scratch_folder.h"
 #include "turnsim/app/file_chooser.h"
 #include "turnsim/app/message_service.h"
 #include "turnsim/app/tf_tornis.h"
@@ -27,11 +27,13 @@ public:
 
 class CountingViewer : public ViewerLauncher {
 public:
-  bool Start() override {
+  bool Start(const std::filesystem::path& folder) override {
     ++starts;
+    lastFolder = folder;
     return true;
   }
   int starts = 0;
+  std::filesystem::path lastFolder; // where the last start ran the viewer
 };
 
 // Scripted boxes that can also run code while an information box is "open", as the timer does
@@ -52,7 +54,6 @@ public:
 class JobFolder {
 public:
   explicit JobFolder(const char* job);
-  ~JobFolder();
   JobFolder(const JobFolder&) = delete;
   JobFolder& operator=(const JobFolder&) = delete;
 
@@ -61,9 +62,9 @@ public:
   QString Model() const;
 
 private:
-  QTemporaryDir dir_;
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
+  ScratchFolder dir_;
+  std::filesystem::path path_ = dir_.path();
+  WorkingDirectory enter_{path_};
 };
 
 class WindowFixture {

@@ -8,9 +8,10 @@ namespace {
 
 TEST(BatchOptions, ReadsEveryOption) {
   const ParsedOptions p = ParseBatchOptions(
-      {"--machine", "2", "--step", "0.5", "--binary", "--write-binary", "--line-approx", "5",
-       "--radial-approx", "36", "--angles", "10,-20.5,30", "--steps", "7", "--list", "l.txt",
-       "--summary-json", "s.json", "--quiet", "part.~~"});
+      {"--machine",     "2",      "--step",          "0.5",   "--binary",       "--write-binary",
+       "--line-approx", "5",      "--radial-approx", "36",    "--angles",       "10,-20.5,30",
+       "--steps",       "7",      "--list",          "l.txt", "--summary-json", "s.json",
+       "--quiet",       "part.~~"});
   ASSERT_EQ(p.error, "");
   const BatchOptions& o = p.options;
   EXPECT_EQ(o.model, "part.~~");
@@ -52,6 +53,10 @@ TEST(BatchOptions, RefusesBadArguments) {
       {{"--step", "1e-30", "m.~~"}, "--step 1e-30 is shorter than the 0.01 mm"},
       {{"--step", "0.0001", "m.~~"}, "--step 0.0001 is shorter than the 0.01 mm"},
       {{"--angles", "1,2", "m.~~"}, "--angles needs three angles"},
+      // Lengths and angles stay within what the geometry and the drawing can hold.
+      {{"--angles", "1,2e7,3", "m.~~"}, "--angles needs three angles"},
+      {{"--step", "1e7", "m.~~"}, "--step needs a length in mm"},
+      {{"--angles", "+1,2,3", "m.~~"}, "--angles needs three angles"},
       {{"--steps", "m.~~"}, "--steps needs a number of steps"},
       {{"--radial-approx", "2", "m.~~"}, "--radial-approx needs a whole number from 3 to 3600"},
       // Once allocated gigabytes for the revolved part.

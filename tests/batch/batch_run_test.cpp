@@ -16,35 +16,28 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/scratch_folder.h"
+
 namespace turnsim {
 namespace {
 
 namespace fs = std::filesystem;
 
 // A copy of a demo job (links followed) with the DXF templates, made the working directory.
-class JobCopy {
+class JobCopy : public testing::ScratchFolder {
 public:
-  explicit JobCopy(const std::string& job) : previous_(fs::current_path()) {
-    char pattern[] = "/tmp/turnsim-batch-XXXXXX";
-    path_ = mkdtemp(pattern);
+  explicit JobCopy(const std::string& job) {
     for (const auto& entry : fs::directory_iterator(fs::path(SAMPLES_DIR) / "jobs" / job)) {
-      fs::copy_file(entry.path(), path_ / entry.path().filename());
+      fs::copy_file(entry.path(), path() / entry.path().filename());
     }
     for (const char* name : {"ddff1.ibm", "ddff2.ibm"}) {
-      fs::copy_file(fs::path(SAMPLES_DIR) / name, path_ / name,
+      fs::copy_file(fs::path(SAMPLES_DIR) / name, path() / name,
                     fs::copy_options::overwrite_existing);
     }
-    fs::current_path(path_);
-  }
-  ~JobCopy() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
   }
 
 private:
-  fs::path previous_;
-  fs::path path_;
+  testing::WorkingDirectory enter_{path()};
 };
 
 struct BatchOutcome {
@@ -81,7 +74,7 @@ std::string FileText(const std::string& name) {
 TEST(BatchRun, RunsAJobAndWritesEveryFileAskedFor) {
   JobCopy job("groove");
   const BatchOutcome run = RunWith({"--summary-json", "s.json", "--list", "l.txt", "--dxf", "g.dxf",
-                           "--machine", "0", "--scene", "groove.~~"});
+                                    "--machine", "0", "--scene", "groove.~~"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("groove.~~: "), std::string::npos);
   EXPECT_EQ(run.err, ""); // not a terminal: no progress bar, and no warnings for this job
@@ -156,9 +149,8 @@ TEST(BatchRun, AFailedRunWritesNoneOfItsOutputs) {
     const bool jsonFolderMissing = std::string(c.message) == "missing/s.json";
     const auto before = FolderContents();
     const BatchOutcome run =
-        RunWith({"--list", "l.txt", "--dxf", "g.dxf", "--scene", "--machine", "0",
-                 "--write-binary", "--summary-json", jsonFolderMissing ? "missing/s.json" : "s.json",
-                 "groove.~~"});
+        RunWith({"--list", "l.txt", "--dxf", "g.dxf", "--scene", "--machine", "0", "--write-binary",
+                 "--summary-json", jsonFolderMissing ? "missing/s.json" : "s.json", "groove.~~"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
@@ -266,8 +258,10 @@ TEST(BatchRun, AFatalErrorOfTheProgramIsStatusTwo) {
   const Case cases[] = {
       {"1 99 0 0 0 0 0 0\n", "MakeNo32: Invalide clfile (Clfile.txt, record 1)"},
       // Garbage once gave an empty program and exit 0.
-      {"\x7f" "ELF\x02\x01\x01 binary garbage\n",
-       "MakeNo32: Invalide clfile (Clfile.txt, record 1: '\x7f" "ELF"},
+      {"\x7f"
+       "ELF\x02\x01\x01 binary garbage\n",
+       "MakeNo32: Invalide clfile (Clfile.txt, record 1: '\x7f"
+       "ELF"},
   };
   for (const Case& c : cases) {
     JobCopy job("groove");

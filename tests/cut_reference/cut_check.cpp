@@ -13,11 +13,11 @@
 #include <set>
 #include <sstream>
 
+#include "base/messages.h"
 #include "tests/cut_reference/reference_geometry.h"
 #include "tests/simulation/job_folder.h"
 #include "tests/support/recording_messages.h"
 #include "turnsim/geometry/area.h"
-#include "turnsim/geometry/messages.h"
 #include "turnsim/simulation/simulation.h"
 #include "turnsim/tooling/swept_region.h"
 #include "turnsim/tooling/tool_shape.h"
@@ -149,7 +149,7 @@ public:
       try {
         r = sim.AnimationStepRun();
         Emit("E\t" + mark);
-      } catch (const FatalExit& e) {
+      } catch (const base::FatalExit& e) {
         Report("fatal", call, 0, 0, e.what());
         break;
       } catch (const std::exception& e) {

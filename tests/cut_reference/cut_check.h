@@ -22,12 +22,12 @@ struct Fault {
 };
 
 struct JobReport {
-  std::vector<Fault> faults;   // at most one of each kind per run
-  double worstOwn = 0;         // largest symmetric difference with the simulator's own regions
-  double worstIdeal = 0;       // ... with the ideal swept region
-  double worstOwnRatio = 0;    // ... relative to its bound
+  std::vector<Fault> faults; // at most one of each kind per run
+  double worstOwn = 0;       // largest symmetric difference with the simulator's own regions
+  double worstIdeal = 0;     // ... with the ideal swept region
+  double worstOwnRatio = 0;  // ... relative to its bound
   double worstIdealRatio = 0;
-  long steps = 0;              // motions checked
+  long steps = 0; // motions checked
 };
 
 // The insert reach of every tool of the sample inst.lib, read through the simulator's library

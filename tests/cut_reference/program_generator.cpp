@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+double Round3(double v) {
+  return std::round(v * 1000.0) / 1000.0;
+}
 
 // One element of a random model before it is written out.
 struct Piece {
@@ -43,8 +45,8 @@ std::string SectionOf(const std::vector<Piece>& pieces) {
   out.precision(10);
   int n = 1;
   for (const Piece& p : pieces) {
-    out << p.name << ':' << n++ << ':' << (p.arc ? (p.r > 0 ? 1 : -1) : 0) << ":0:"
-        << (p.held ? 1 : 0) << '\n';
+    out << p.name << ':' << n++ << ':' << (p.arc ? (p.r > 0 ? 1 : -1) : 0)
+        << ":0:" << (p.held ? 1 : 0) << '\n';
     out << '*' << p.zs << "\n*" << p.xs << "\n*" << p.ze << "\n*" << p.xe << '\n';
     if (p.arc) {
       out << '*' << p.zc << "\n*" << p.xc << "\n*" << std::fabs(p.r) << '\n';
@@ -210,23 +212,43 @@ public:
     const int ops = rnd_.Int(3, 10);
     for (int i = 0; i < ops; ++i) {
       switch (rnd_.Int(0, 9)) {
-      case 0: Longitudinal(); break;
-      case 1: Facing(); break;
-      case 2: Parting(); break;
-      case 3: Plunge(); break;
-      case 4: Taper(); break;
+      case 0:
+        Longitudinal();
+        break;
+      case 1:
+        Facing();
+        break;
+      case 2:
+        Parting();
+        break;
+      case 3:
+        Plunge();
+        break;
+      case 4:
+        Taper();
+        break;
       case 5:
-      case 6: Arcs(); break;
-      case 7: FromInside(); break;
-      case 8: Walk(); break;
-      default: ToolChange(); break;
+      case 6:
+        Arcs();
+        break;
+      case 7:
+        FromInside();
+        break;
+      case 8:
+        Walk();
+        break;
+      default:
+        ToolChange();
+        break;
       }
     }
     return std::move(records_);
   }
 
 private:
-  double Z(double lo, double hi) { return Round3(rnd_.Uniform(std::max(lo, zLo_), std::min(hi, zHi_))); }
+  double Z(double lo, double hi) {
+    return Round3(rnd_.Uniform(std::max(lo, zLo_), std::min(hi, zHi_)));
+  }
   double X(double lo, double hi) { return Round3(rnd_.Uniform(lo, hi)); }
 
   void Rapid() {
@@ -248,7 +270,8 @@ private:
     x = Round3(x);
     z = Round3(std::max(z, zLo_));
     if (rnd_.Chance(0.15)) {
-      records_.push_back({27, 0, static_cast<float>(Round3(x - x_)), static_cast<float>(Round3(z - z_))});
+      records_.push_back(
+          {27, 0, static_cast<float>(Round3(x - x_)), static_cast<float>(Round3(z - z_))});
       x_ = Round3(x_ + Round3(x - x_));
       z_ = Round3(z_ + Round3(z - z_));
     } else {
@@ -264,7 +287,9 @@ private:
   void Away() { RapidTo(m_.maxX + 5, m_.rightZ + 5); }
 
   void ToolChange() {
-    records_.push_back({13, 0, static_cast<float>(numbers_[rnd_.Int(0, static_cast<int>(numbers_.size()) - 1)]), 0});
+    records_.push_back(
+        {13, 0, static_cast<float>(numbers_[rnd_.Int(0, static_cast<int>(numbers_.size()) - 1)]),
+         0});
     Away();
   }
   void Longitudinal() {
@@ -324,9 +349,15 @@ private:
     RapidTo(X(0.5, m_.minX - 1), Z(zLo_, m_.rightZ - 2));
     Feed();
     switch (rnd_.Int(0, 2)) {
-    case 0: MoveTo(m_.maxX + 3, z_); break;
-    case 1: MoveTo(x_, m_.rightZ + 3); break;
-    default: MoveTo(m_.maxX + 3, m_.rightZ + 3); break;
+    case 0:
+      MoveTo(m_.maxX + 3, z_);
+      break;
+    case 1:
+      MoveTo(x_, m_.rightZ + 3);
+      break;
+    default:
+      MoveTo(m_.maxX + 3, m_.rightZ + 3);
+      break;
     }
   }
   // One to three arcs in a row from a point near the part's surface.
@@ -391,7 +422,9 @@ double Random::Uniform(double a, double b) {
   return a + (b - a) * static_cast<double>(Next() >> 11) * 0x1.0p-53;
 }
 
-int Random::Int(int a, int b) { return a + static_cast<int>(Next() % static_cast<std::uint64_t>(b - a + 1)); }
+int Random::Int(int a, int b) {
+  return a + static_cast<int>(Next() % static_cast<std::uint64_t>(b - a + 1));
+}
 
 std::uint64_t ProgramSeed(std::uint64_t seed, std::uint64_t index) {
   Random r(seed * 0x100000001B3ULL + index);
@@ -415,7 +448,9 @@ GeneratedJob GenerateJob(std::uint64_t programSeed, const std::string& shaftSect
   }
   job.program = ProgramBuilder(rnd, job.model, tools).Build();
   const double u = rnd.Uniform(0, 1);
-  job.animationStep = u < 0.3 ? 0.0f : u < 0.35 ? 0.25f : static_cast<float>(std::round(rnd.Uniform(0.5, 5) * 100) / 100);
+  job.animationStep = u < 0.3    ? 0.0f
+                      : u < 0.35 ? 0.25f
+                                 : static_cast<float>(std::round(rnd.Uniform(0.5, 5) * 100) / 100);
   return job;
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "tests/support/elements.h"
+
 namespace turnsim::reference {
 namespace {
 
@@ -13,20 +15,8 @@ constexpr double kBandForTest = 0.01;
 
 constexpr double kPi = std::numbers::pi;
 
-Otr Line(float x1, float z1, float x2, float z2) {
-  Otr e;
-  e.start = {x1, z1, 0};
-  e.end = {x2, z2, 0};
-  return e;
-}
-
-Otr Arc(float x1, float z1, float x2, float z2, float xc, float zc, float radius) {
-  Otr e = Line(x1, z1, x2, z2);
-  e.type = kArc;
-  e.centre = {xc, zc, 0};
-  e.radius = radius;
-  return e;
-}
+using testing::Arc;
+using testing::Line;
 
 struct ProfileCase {
   const char* name;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/export/golden.h"
-#include "turnsim/geometry/contour.h"
 #include "tests/support/elements.h"
+#include "tests/support/golden.h"
+#include "turnsim/geometry/contour.h"
 
 namespace turnsim::testing {
 
@@ -32,7 +32,7 @@ inline Contour SampleProfile() {
 }
 
 inline std::string SampleTemplate(const char* name) {
-  return ReadWholeFile(std::filesystem::path(SAMPLES_DIR) / name);
+  return ReadWholeFile(std::filesystem::path(TEST_FIXTURES) / name);
 }
 
 struct DxfEntity {

@@ -12,28 +12,29 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tests/export/golden.h"
-#include "tests/export/temp_folder.h"
-#include "tests/support/recording_messages.h"
-#include "turnsim/export/export_error.h"
-#include "turnsim/export/float_to_point.h"
-#include "turnsim/export/part_solid.h"
-#include "turnsim/geometry/messages.h"
+#include "base/export_error.h"
+#include "base/messages.h"
+#include "tests/export/solid_writing.h"
 #include "tests/support/elements.h"
+#include "tests/support/golden.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/scratch_folder.h"
+#include "turnsim/export/float_to_point.h"
+#include "turnsim/export/solid_file.h"
 
 namespace turnsim {
 namespace {
 
-using turnsim::testing::Line;
 using turnsim::testing::Arc;
+using turnsim::testing::Line;
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using testing::ExpectMatchesGolden;
 using testing::ReadWholeFile;
 using testing::RecordingMessages;
+using testing::ScratchWorkingFolder;
 using testing::SplitLines;
-using testing::TempWorkingFolder;
 
 struct NumberCase {
   double value;
@@ -136,22 +137,22 @@ TEST(GXfile, APointOnTheAxisIsTheSameVertexInEveryRing) {
   EXPECT_EQ(lines[13], "0.000000,-5.000000,0.000000;;");
 }
 
-TEST(GXfile, MakeSolidWritesEachShapeUnderItsOneName) {
-  TempWorkingFolder folder;
+TEST(GXfile, EachShapeIsWrittenUnderItsOneName) {
+  ScratchWorkingFolder folder;
   RecordingMessages messages;
   const std::vector<double> radii{10.0, 12.0, 0.1};
   const std::vector<double> axial{0.0, -5.0, -8.0};
   const std::vector<std::uint8_t> flags{0, 0, 0};
 
   GXfile part(70, kShapePart);
-  EXPECT_TRUE(part.MakeSolid(radii, axial, 2, flags, 0));
-  EXPECT_TRUE(part.MakeSolid(radii, axial, 2, flags, 1));
-  EXPECT_THROW(part.MakeSolid(radii, axial, 2, flags, 2), std::invalid_argument);
+  EXPECT_TRUE(testing::WriteSolid(part, radii, axial, 2, flags, 0));
+  EXPECT_TRUE(testing::WriteSolid(part, radii, axial, 2, flags, 1));
+  EXPECT_THROW(testing::WriteSolid(part, radii, axial, 2, flags, 2), std::invalid_argument);
   for (const auto& [shape, mesh] :
        {std::pair{kShapeSpindle, "Mesh Spindle {"}, std::pair{kShapeFrontCone, "Mesh F_Cone {"},
         std::pair{kShapeBackCone, "Mesh B_Cone {"}}) {
     GXfile machine(kMachineSolidSteps, shape);
-    EXPECT_TRUE(machine.MakeSolid(radii, axial, 2, flags, 999));
+    EXPECT_TRUE(testing::WriteSolid(machine, radii, axial, 2, flags, 999));
     const std::string text = ReadWholeFile(GXfile::FileName(shape, 999));
     EXPECT_EQ(SplitLines(text).at(4), mesh);
   }
@@ -168,7 +169,7 @@ TEST(GXfile, MakeSolidWritesEachShapeUnderItsOneName) {
 // 200 points fit the tables; the 201st is refused before anything is written, and the program
 // ends with exit code 0 after the message.
 TEST(GXfile, MoreThanTwoHundredPointsAreRefused) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   std::vector<double> radii(201);
   std::vector<double> axial(201);
   const std::vector<std::uint8_t> flags(201);
@@ -177,13 +178,13 @@ TEST(GXfile, MoreThanTwoHundredPointsAreRefused) {
     axial[j] = -0.5 * static_cast<double>(j);
   }
   GXfile part(4, kShapePart);
-  EXPECT_TRUE(part.MakeSolid(radii, axial, 199, flags, 0));
+  EXPECT_TRUE(testing::WriteSolid(part, radii, axial, 199, flags, 0));
   EXPECT_EQ(part.pointCount(), 200);
   fs::remove("aprox.x");
   try {
-    part.MakeSolid(radii, axial, 200, flags, 0);
+    testing::WriteSolid(part, radii, axial, 200, flags, 0);
     FAIL() << "201 points were accepted";
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     EXPECT_EQ(e.code(), 0);
     EXPECT_STREQ(e.what(), "I > MaxR Not enaught memory!\n Try to change aproximation settings.");
   }
@@ -191,14 +192,14 @@ TEST(GXfile, MoreThanTwoHundredPointsAreRefused) {
 }
 
 TEST(GXfile, RefusalsShowTheirMessageAndKeepTheOldFile) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   RecordingMessages messages;
   const std::vector<double> radii{10.0, 0.01};
   const std::vector<double> axial{0.0, -8.0};
   const std::vector<std::uint8_t> flags{0, 0};
 
   GXfile unknown(40, 7);
-  EXPECT_FALSE(unknown.MakeSolid(radii, axial, 1, flags, 0));
+  EXPECT_FALSE(testing::WriteSolid(unknown, radii, axial, 1, flags, 0));
   EXPECT_THAT(messages.texts, ElementsAre("Invalid Shape number in class GXfile"));
   EXPECT_TRUE(fs::is_empty(folder.path()));
 
@@ -206,7 +207,7 @@ TEST(GXfile, RefusalsShowTheirMessageAndKeepTheOldFile) {
   messages.texts.clear();
   fs::create_directory("spin_x.x");
   GXfile spindle(40, kShapeSpindle);
-  EXPECT_FALSE(spindle.MakeSolid(radii, axial, 1, flags, 0));
+  EXPECT_FALSE(testing::WriteSolid(spindle, radii, axial, 1, flags, 0));
   EXPECT_THAT(messages.texts, ElementsAre("Can't open DirectX file."));
   EXPECT_TRUE(fs::is_directory("spin_x.x"));
 
@@ -222,7 +223,7 @@ TEST(GXfile, RefusalsShowTheirMessageAndKeepTheOldFile) {
 // 3, so the profile line-arc-line-line has 7 elements and 8 points; its end on the axis is
 // written 0.01 off it and carries the last element's cut-zone mark.
 TEST(GXfile, PartSolidFromAProfileWithAnArc) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   Contour profile{Line(20, 0, 20, -10)};
   Otr arc;
   arc.type = kArc;
@@ -234,18 +235,16 @@ TEST(GXfile, PartSolidFromAProfileWithAnArc) {
   profile.push_back(Line(10, -20, 10, -30));
   profile.push_back(Line(10, -30, 0, -30));
   profile.back().cutZone = 1;
-  const Contour before = profile;
 
   GXfile part(4, kShapePart);
-  ASSERT_TRUE(WritePartSolid(part, profile, 3, 0));
+  ASSERT_TRUE(WritePartSolidFile(part, profile, 3, 0, {}));
   EXPECT_EQ(part.pointCount(), 8);
   const auto lines = SplitLines(ReadWholeFile("aprox.x"));
   EXPECT_EQ(lines[5], "32;");
   EXPECT_EQ(lines[6 + 7], "0.010000,0.000000,-30.000000;,");
-  EXPECT_EQ(profile.size(), before.size()); // the profile itself is not approximated
 
   const Contour empty;
-  EXPECT_THROW(WritePartSolid(part, empty, 3, 0), ExportError);
+  EXPECT_THROW(WritePartSolidFile(part, empty, 3, 0, {}), base::ExportError);
 }
 
 } // namespace

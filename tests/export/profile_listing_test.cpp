@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/export/dxf_test_support.h"
-#include "tests/export/golden.h"
+#include "tests/support/golden.h"
 
 namespace turnsim {
 namespace {

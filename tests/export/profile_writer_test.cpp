@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <locale>
 #include <sstream>
 
+#include "base/export_error.h"
 #include "tests/export/dxf_test_support.h"
-#include "tests/export/golden.h"
-#include "tests/export/temp_folder.h"
-#include "turnsim/export/export_error.h"
+#include "tests/support/golden.h"
+#include "tests/support/scratch_folder.h"
 
 namespace turnsim {
 namespace {
@@ -28,8 +27,8 @@ using testing::Line;
 using testing::ReadWholeFile;
 using testing::SampleProfile;
 using testing::SampleTemplate;
+using testing::ScratchWorkingFolder;
 using testing::SplitLines;
-using testing::TempWorkingFolder;
 using testing::WriteWholeFile;
 
 std::string Dxf(Contour& profile, const std::string& header, const std::string& footer) {
@@ -47,10 +46,10 @@ std::string Dxf(Contour& profile) {
 
 // The sample profile written through the file interface with the shipped templates.
 TEST(ProfileWriter, DxfOfAProfileWithLinesAndArcs) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   Contour profile = SampleProfile();
   ProfileWriter writer(profile);
-  writer.WriteDxf("part.dxf", SAMPLES_DIR);
+  writer.WriteDxf("part.dxf", TEST_FIXTURES);
   const std::string dxf = ReadWholeFile("part.dxf");
   ExpectMatchesGolden(dxf, "profile.dxf");
 
@@ -159,8 +158,7 @@ TEST(ProfileWriter, SetProfileClearsTheArcFieldsOfLines) {
 
 // Three significant digits, the shorter of fixed and exponent notation, in any locale.
 TEST(ProfileWriter, NumbersHaveThreeSignificantDigits) {
-  Contour profile{Line(0.5f, 150, 1500, 123.456f),
-                  Line(1500, 123.456f, 12.345f, 0.0001234f)};
+  Contour profile{Line(0.5f, 150, 1500, 123.456f), Line(1500, 123.456f, 12.345f, 0.0001234f)};
   const auto entities = DxfEntities(Dxf(profile));
   EXPECT_EQ(entities[0].Value(10), "150");
   EXPECT_EQ(entities[0].Value(20), "0.5");
@@ -171,40 +169,20 @@ TEST(ProfileWriter, NumbersHaveThreeSignificantDigits) {
   EXPECT_EQ(entities[1].Value(30), "0.0");
 }
 
-struct CommaDecimals : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-  char do_thousands_sep() const override { return '.'; }
-  std::string do_grouping() const override { return "\3"; }
-};
-
-TEST(ProfileWriter, TextDoesNotDependOnTheLocale) {
-  Contour profile = SampleProfile();
-  const std::string classic = Dxf(profile);
-  const std::locale previous =
-      std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
-  std::ostringstream out;
-  out.imbue(std::locale());
-  std::istringstream header(SampleTemplate("ddff1.ibm"));
-  std::istringstream footer(SampleTemplate("ddff2.ibm"));
-  ProfileWriter(profile).WriteDxf(out, header, footer);
-  std::locale::global(previous);
-  EXPECT_EQ(out.str(), classic);
-}
-
 // The export reports a template it cannot use instead of writing a broken drawing; the file
 // that was there stays as it was.
 TEST(ProfileWriter, TemplateFailuresAreReportedAndKeepTheOldFile) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   Contour profile = SampleProfile();
   ProfileWriter writer(profile);
   WriteWholeFile("out.dxf", "old drawing\n");
 
-  EXPECT_THROW(writer.WriteDxf("out.dxf"), ExportError); // no templates in the working folder
+  EXPECT_THROW(writer.WriteDxf("out.dxf"), base::ExportError); // no templates in the working folder
   WriteWholeFile("ddff1.ibm", SampleTemplate("ddff1.ibm"));
   try {
     writer.WriteDxf("out.dxf");
     FAIL() << "a missing ddff2.ibm was not reported";
-  } catch (const ExportError& e) {
+  } catch (const base::ExportError& e) {
     EXPECT_THAT(e.what(), ::testing::HasSubstr("ddff2.ibm"));
   }
   EXPECT_EQ(ReadWholeFile("out.dxf"), "old drawing\n");
@@ -228,7 +206,7 @@ TEST(ProfileWriter, TemplateFailuresAreReportedAndKeepTheOldFile) {
       header.substr(0, header.find("$LIMMIN")), // nothing after $EXTMIN
   };
   for (const std::string& broken : brokenHeaders) {
-    EXPECT_THROW(Dxf(profile, broken, footer), ExportError) << broken.substr(0, 60);
+    EXPECT_THROW(Dxf(profile, broken, footer), base::ExportError) << broken.substr(0, 60);
   }
 }
 

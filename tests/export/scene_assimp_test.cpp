@@ -5,16 +5,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 
-#include "tests/export/golden.h"
 #include "tests/export/scene_job.h"
-#include "tests/export/temp_folder.h"
+#include "tests/support/external_readers.h"
+#include "tests/support/golden.h"
+#include "tests/support/scratch_folder.h"
 #include "turnsim/export/gx_file.h"
 #include "turnsim/export/scene_export.h"
 #include "turnsim/export/tool_meshes.h"
@@ -25,40 +24,19 @@ namespace turnsim {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::LoadWithAssimp;
 using testing::ReadWholeFile;
 using testing::SceneJob;
+using testing::ScratchWorkingFolder;
 using testing::SplitLines;
-using testing::TempWorkingFolder;
 using testing::WriteWholeFile;
 
+// The totals expected of assimp.
 struct Counts {
   int meshes = 0;
   int vertices = 0; // assimp gives every face its own vertices
   int faces = 0;
 };
-
-// Runs `assimp info FILE -r` (no post-processing) and reads the totals it prints.
-std::optional<Counts> AssimpInfo(const fs::path& file, std::string& output) {
-  const fs::path log = "assimp-output.txt";
-  const std::string command = "assimp info '" + file.string() + "' -r > " + log.string() + " 2>&1";
-  const int status = std::system(command.c_str());
-  output = ReadWholeFile(log);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return std::nullopt;
-  }
-  Counts counts;
-  const std::regex total(R"(^(Meshes|Vertices|Faces):\s+(\d+)\s*$)");
-  for (const std::string& line : SplitLines(output)) {
-    std::smatch m;
-    if (std::regex_match(line, m, total)) {
-      const int value = std::stoi(m[2]);
-      (m[1] == "Meshes"     ? counts.meshes
-       : m[1] == "Vertices" ? counts.vertices
-                            : counts.faces) = value;
-    }
-  }
-  return counts;
-}
 
 void Add(Counts& counts, const XMASH& mesh) {
   ++counts.meshes;
@@ -81,7 +59,7 @@ TEST(SceneAssimp, LoadsEveryMeshOfTheScene) {
   if (std::system("command -v assimp > /dev/null 2>&1") != 0) {
     FAIL() << "assimp is not installed (Debian package assimp-utils; run scripts/install-deps)";
   }
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   const SceneJob job;
   ExportScene(job.Inputs(true));
 
@@ -114,7 +92,7 @@ TEST(SceneAssimp, LoadsEveryMeshOfTheScene) {
   AddSolid(expected, 4, kMachineSolidSteps, false); // the back cone
 
   std::string output;
-  const auto loaded = AssimpInfo("scene.noref.x", output);
+  const auto loaded = LoadWithAssimp("scene.noref.x", output);
   ASSERT_TRUE(loaded.has_value()) << output;
   EXPECT_EQ(loaded->meshes, expected.meshes) << output;
   EXPECT_EQ(loaded->faces, expected.faces) << output;
@@ -125,7 +103,7 @@ TEST(SceneAssimp, LoadsEveryMeshOfTheScene) {
   ASSERT_NE(text.find(borders), std::string::npos);
   text.replace(text.find(borders), borders.size(), "\n4;\n4;0,1,2,3;,\n");
   WriteWholeFile("damaged.x", text);
-  EXPECT_FALSE(AssimpInfo("damaged.x", output).has_value()) << output;
+  EXPECT_FALSE(LoadWithAssimp("damaged.x", output).has_value()) << output;
 }
 
 } // namespace

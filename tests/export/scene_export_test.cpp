@@ -10,17 +10,20 @@
 #include <sstream>
 #include <string>
 
-#include "tests/export/golden.h"
+#include "base/export_error.h"
+#include "base/messages.h"
 #include "tests/export/scene_job.h"
-#include "tests/export/temp_folder.h"
+#include "tests/support/fatal.h"
+#include "tests/support/golden.h"
 #include "tests/support/recording_messages.h"
-#include "turnsim/export/export_error.h"
+#include "tests/support/scratch_folder.h"
 #include "turnsim/export/gx_file.h"
 #include "turnsim/export/scene_writer.h"
-#include "turnsim/geometry/messages.h"
 
 namespace turnsim {
 namespace {
+
+using testing::ExpectFatal;
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -30,25 +33,15 @@ using ::testing::Not;
 using testing::ReadWholeFile;
 using testing::RecordingMessages;
 using testing::SceneJob;
+using testing::ScratchWorkingFolder;
 using testing::SplitLines;
-using testing::TempWorkingFolder;
 using testing::WriteWholeFile;
-
-template <typename F> void ExpectFatal(F&& f, const std::string& text, int code) {
-  try {
-    f();
-    ADD_FAILURE() << "expected FatalExit \"" << text << "\"";
-  } catch (const FatalExit& e) {
-    EXPECT_EQ(e.what(), text);
-    EXPECT_EQ(e.code(), code);
-  }
-}
 
 // The whole scene of a part held between centres on a confirmed machine: the holder, the
 // insert, the three jaws, the borders, the part, the spindle and both cones, the turned frame
 // with every reference, and the lights.
 TEST(SceneExport, WholeSceneOfASmallJob) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   RecordingMessages messages;
   const SceneJob job;
   const SceneSolids solids = ExportScene(job.Inputs(true));
@@ -69,7 +62,7 @@ TEST(SceneExport, WholeSceneOfASmallJob) {
 
 // A scene written into another folder finds its solids there.
 TEST(SceneExport, WritesIntoTheFolderGiven) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   fs::create_directory("job");
   const SceneJob job;
   ExportScene(job.Inputs(true), "job");
@@ -99,7 +92,7 @@ TEST(SceneExport, HoldsOnlyTheMachineSolidsItWrote) {
   constexpr std::string_view kStale = "xof 0302txt 0064 \nHeader {1; 0; 1;}\nMesh Stale {\n}\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "chosen " << c.chosen << ", clamped " << c.clamped);
-    TempWorkingFolder folder;
+    ScratchWorkingFolder folder;
     for (const std::string_view file :
          {kSpindleSolidFile, kFrontConeSolidFile, kBackConeSolidFile}) {
       WriteWholeFile(file, std::string(kStale));
@@ -133,7 +126,7 @@ TEST(SceneExport, HoldsOnlyTheMachineSolidsItWrote) {
 // An insert without an outline (kind "C") has no mesh: the scene leaves out its block and its
 // reference and keeps the rest.
 TEST(SceneExport, InsertWithoutOutlineIsLeftOut) {
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   SceneJob job;
   job.tool.info.cut.kind = "C";
   ExportScene(job.Inputs(true));
@@ -148,7 +141,7 @@ TEST(SceneExport, FailuresEndTheProgramAndKeepTheOldScene) {
   const SceneJob job;
   {
     // The scene's name is taken by a folder: the file cannot be created.
-    TempWorkingFolder folder;
+    ScratchWorkingFolder folder;
     fs::create_directories(fs::path(kSceneFile) / "inside");
     ExpectFatal([&] { ExportScene(job.Inputs(true)); }, "Can't create mash file!", 0);
     EXPECT_TRUE(fs::is_directory(fs::path(kSceneFile) / "inside"));
@@ -156,7 +149,7 @@ TEST(SceneExport, FailuresEndTheProgramAndKeepTheOldScene) {
   {
     // The part's solid cannot be written: its own message, then the copy finds no solid. The
     // stale part solid is not used and the scene of the earlier export stays.
-    TempWorkingFolder folder;
+    ScratchWorkingFolder folder;
     RecordingMessages messages;
     WriteWholeFile(kSceneFile, "earlier scene");
     fs::create_directories(fs::path(kSceneSolidFile) / "inside");
@@ -166,14 +159,14 @@ TEST(SceneExport, FailuresEndTheProgramAndKeepTheOldScene) {
   }
   {
     // No machine tool to take the jaws and borders from: nothing is written.
-    TempWorkingFolder folder;
+    ScratchWorkingFolder folder;
     SceneInputs inputs = job.Inputs(true);
     inputs.machine = nullptr;
-    EXPECT_THROW(ExportScene(inputs), ExportError);
+    EXPECT_THROW(ExportScene(inputs), base::ExportError);
     EXPECT_TRUE(fs::is_empty(folder.path()));
   }
   {
-    TempWorkingFolder folder;
+    ScratchWorkingFolder folder;
     const Contour empty;
     SceneInputs inputs = job.Inputs(true);
     const SceneInputs noPart{.cutProfile = empty,
@@ -187,7 +180,7 @@ TEST(SceneExport, FailuresEndTheProgramAndKeepTheOldScene) {
                              .angleX = 0.0f,
                              .angleY = 0.0f,
                              .angleZ = 0.0f};
-    EXPECT_THROW(ExportScene(noPart), ExportError);
+    EXPECT_THROW(ExportScene(noPart), base::ExportError);
     EXPECT_FALSE(fs::exists(kSceneFile));
   }
 }
@@ -211,7 +204,7 @@ TEST(SceneWriter, CopySolidTakesTheMeshBlock) {
     CopySolid(in, out);
     EXPECT_EQ(out.str(), c.copied) << c.file;
   }
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   std::ostringstream out;
   ExpectFatal([&] { CopySolid("spin_x.x", out); }, "Can't open temporary file!", 0);
 }

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "turnsim/export/scene_export.h"
-#include "turnsim/geometry/machine.h"
-#include "turnsim/geometry/primitives.h"
-#include "turnsim/tooling/tool_library.h"
 #include "tests/support/elements.h"
+#include "turnsim/export/scene_export.h"
+#include "turnsim/geometry/primitives.h"
+#include "turnsim/input/machine_list.h"
+#include "turnsim/tooling/tool_library.h"
 
 namespace turnsim::testing {
 
@@ -34,11 +34,11 @@ struct SceneJob {
     corner.radius = 5.0f;
     profile = {Line(0, -40, 15, -40, clamped ? 1 : 0), Line(15, -40, 15, -20), corner,
                Line(10, -15, 10, 0), Line(10, 0, 0, 0)};
-    tool.LoadTool(2, SAMPLES_DIR);
+    tool.LoadTool(2, TEST_FIXTURES);
     command.code = kCommandLine;
     command.start = {12.0f, 2.0f};
     command.end = {10.4f, -12.0f};
-    machine = ReadMachineTools(std::filesystem::path(SAMPLES_DIR) / "mach.lib").at(1);
+    machine = ReadMachineTools(std::filesystem::path(TEST_FIXTURES) / "mach.lib").at(1);
     const ZExtentsResult z = ZExtents(profile);
     const XZPoint spindle = SpindlePoint(profile);
     reference = {spindle.X, spindle.Z, z.minStartZ, z.firstStartZ, z.lastEndZ};

@@ -5,8 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -15,54 +13,35 @@
 #include <vector>
 
 #include "tests/export/dxf_test_support.h"
-#include "tests/export/golden.h"
-#include "tests/export/temp_folder.h"
+#include "tests/export/solid_writing.h"
+#include "tests/support/external_readers.h"
+#include "tests/support/golden.h"
+#include "tests/support/scratch_folder.h"
 #include "turnsim/export/gx_file.h"
-#include "turnsim/export/part_solid.h"
 #include "turnsim/export/profile_writer.h"
+#include "turnsim/export/solid_file.h"
 
 namespace turnsim {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CommandExists;
+using testing::LoadWithAssimp;
+using testing::PythonWithEzdxf;
 using testing::ReadWholeFile;
+using testing::RunCommand;
 using testing::SampleProfile;
+using testing::ScratchWorkingFolder;
 using testing::SplitLines;
-using testing::TempWorkingFolder;
 using testing::WriteWholeFile;
 
 std::string Quoted(const fs::path& path) {
   return "'" + path.string() + "'";
 }
 
-// Runs a shell command with stdout and stderr collected in `output`; returns its exit status.
-int RunCommand(const std::string& command, std::string& output) {
-  const fs::path log = fs::current_path() / "command-output.txt";
-  const int status = std::system((command + " > " + Quoted(log) + " 2>&1").c_str());
-  output = ReadWholeFile(log);
-  fs::remove(log);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool CommandExists(const std::string& name) {
-  return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-// The Python interpreter that has ezdxf: the one on the path, or the system's own (where the
-// Debian package installs it) when the path leads to another Python.
-std::optional<std::string> PythonWithEzdxf() {
-  for (const char* python : {"python3", "/usr/bin/python3"}) {
-    const std::string probe = std::string(python) + " -c 'import ezdxf' > /dev/null 2>&1";
-    if (std::system(probe.c_str()) == 0) {
-      return std::string(python);
-    }
-  }
-  return std::nullopt;
-}
-
 void WriteSampleDxf(const fs::path& file) {
   Contour profile = SampleProfile();
-  ProfileWriter(profile).WriteDxf(file, SAMPLES_DIR);
+  ProfileWriter(profile).WriteDxf(file, TEST_FIXTURES);
 }
 
 // A copy without the line at `number` (from 1): a group code loses its value.
@@ -113,7 +92,7 @@ TEST(Validators, EzdxfReadsTheDrawingAsWritten) {
   if (!python) {
     FAIL() << "ezdxf is not installed (Debian package python3-ezdxf; run scripts/install-deps)";
   }
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   WriteWholeFile("report.py", kEzdxfReport);
   WriteSampleDxf("part.dxf");
 
@@ -128,7 +107,7 @@ TEST(Validators, EzdxfReadsTheDrawingAsWritten) {
 
   // An empty profile still makes a drawing, without entities.
   Contour empty;
-  ProfileWriter(empty).WriteDxf("empty.dxf", SAMPLES_DIR);
+  ProfileWriter(empty).WriteDxf("empty.dxf", TEST_FIXTURES);
   ASSERT_EQ(RunCommand(*python + " report.py empty.dxf", output), 0) << output;
   EXPECT_THAT(SplitLines(output), ::testing::SizeIs(4)) << output;
 
@@ -151,7 +130,7 @@ TEST(Validators, DimeConvertsTheDrawing) {
   if (!CommandExists("dxf2vrml")) {
     FAIL() << "dxf2vrml is not installed (Debian package dime; run scripts/install-deps)";
   }
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
   WriteSampleDxf("part.dxf");
   std::string output;
   ASSERT_TRUE(DimeAccepts("part.dxf", output)) << output;
@@ -168,49 +147,11 @@ TEST(Validators, DimeConvertsTheDrawing) {
   EXPECT_FALSE(DimeAccepts("damaged.dxf", output)) << output;
 }
 
-// assimp cannot follow a reference to a mesh ("{Cylinder}") inside a frame, so each solid is
-// loaded from a copy with those reference lines left out. Its .x importer makes one mesh per
-// material used and gives every face its own vertices: a solid of m points in n steps has
-// (m - 1) * n quadrilaterals, plus the cap of n points when the profile is open.
-struct Loaded {
-  int meshes = -1;
-  int vertices = -1;
-  int faces = -1;
-};
-
-std::optional<Loaded> LoadWithAssimp(const fs::path& file, std::string& output) {
-  const fs::path copy = file.string() + ".noref.x";
-  std::string text;
-  for (const std::string& line : SplitLines(ReadWholeFile(file))) {
-    if (line != "{Cylinder}" && line != "{Spindle}" && line != "{F_Cone}" && line != "{B_Cone}") {
-      text += line + "\n";
-    }
-  }
-  WriteWholeFile(copy, text);
-  if (RunCommand("assimp info " + Quoted(copy) + " -r", output) != 0) {
-    return std::nullopt;
-  }
-  Loaded loaded;
-  for (const std::string& line : SplitLines(output)) {
-    auto value = [&line](const char* key) {
-      return line.rfind(key, 0) == 0 ? std::stoi(line.substr(std::string(key).size())) : -1;
-    };
-    if (line.rfind("Meshes:", 0) == 0 && line.find('(') == std::string::npos) {
-      loaded.meshes = value("Meshes:");
-    } else if (line.rfind("Vertices:", 0) == 0) {
-      loaded.vertices = value("Vertices:");
-    } else if (line.rfind("Faces:", 0) == 0) {
-      loaded.faces = value("Faces:");
-    }
-  }
-  return loaded;
-}
-
 TEST(Validators, AssimpLoadsEverySolid) {
   if (!CommandExists("assimp")) {
     FAIL() << "assimp is not installed (Debian package assimp-utils; run scripts/install-deps)";
   }
-  TempWorkingFolder folder;
+  ScratchWorkingFolder folder;
 
   struct Expected {
     std::string file;
@@ -222,31 +163,32 @@ TEST(Validators, AssimpLoadsEverySolid) {
 
   // The sample part as the 3D view writes it, in 70 steps.
   GXfile part(70, kShapePart);
-  ASSERT_TRUE(WritePartSolid(part, SampleProfile(), 3, 0));
+  ASSERT_TRUE(WritePartSolidFile(part, SampleProfile(), 3, 0, {}));
   const int m = part.pointCount();
   expected.push_back({"aprox.x", 1, 4 * (m - 1) * 70 + 70, (m - 1) * 70 + 1});
 
   // A part with a cut zone uses the second material too.
   GXfile flagged(4, kShapePart);
-  ASSERT_TRUE(flagged.MakeSolid(std::vector<double>{10, 10, 0.01}, std::vector<double>{0, -20, -20},
-                                2, std::vector<std::uint8_t>{0, 1, 0}, 1));
+  ASSERT_TRUE(testing::WriteSolid(flagged, std::vector<double>{10, 10, 0.01},
+                                  std::vector<double>{0, -20, -20}, 2,
+                                  std::vector<std::uint8_t>{0, 1, 0}, 1));
   expected.push_back({"aprox1.x", 2, 36, 9});
 
   // The closed spindle and the two open cones of a machine with value1 = 70, in 40 steps.
   GXfile spindle(kMachineSolidSteps, kShapeSpindle);
-  ASSERT_TRUE(spindle.MakeSolid(std::vector<double>{10, 10, 40, 40, 10},
-                                std::vector<double>{-2.5, -66.5, -66.5, -2.5, -2.5}, 4,
-                                std::vector<std::uint8_t>(5), 999));
+  ASSERT_TRUE(testing::WriteSolid(spindle, std::vector<double>{10, 10, 40, 40, 10},
+                                  std::vector<double>{-2.5, -66.5, -66.5, -2.5, -2.5}, 4,
+                                  std::vector<std::uint8_t>(5), 999));
   expected.push_back({"spin_x.x", 1, 4 * 4 * 40, 4 * 40});
   GXfile front(kMachineSolidSteps, kShapeFrontCone);
-  ASSERT_TRUE(front.MakeSolid(std::vector<double>{0.1, 9, 9, 0.1},
-                              std::vector<double>{-98.9, -98.9, -34.9, -2}, 3,
-                              std::vector<std::uint8_t>(4), 999));
+  ASSERT_TRUE(testing::WriteSolid(front, std::vector<double>{0.1, 9, 9, 0.1},
+                                  std::vector<double>{-98.9, -98.9, -34.9, -2}, 3,
+                                  std::vector<std::uint8_t>(4), 999));
   expected.push_back({"f_con_x.x", 1, 4 * 3 * 40 + 40, 3 * 40 + 1});
   GXfile back(kMachineSolidSteps, kShapeBackCone);
-  ASSERT_TRUE(back.MakeSolid(std::vector<double>{0.1, 8, 8, 0.1},
-                             std::vector<double>{0, 21.4, 37.4, 37.4}, 3,
-                             std::vector<std::uint8_t>(4), 999));
+  ASSERT_TRUE(testing::WriteSolid(back, std::vector<double>{0.1, 8, 8, 0.1},
+                                  std::vector<double>{0, 21.4, 37.4, 37.4}, 3,
+                                  std::vector<std::uint8_t>(4), 999));
   expected.push_back({"b_con_x.x", 1, 4 * 3 * 40 + 40, 3 * 40 + 1});
 
   for (const Expected& e : expected) {

@@ -9,14 +9,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "turnsim/geometry/primitives.h"
 #include "tests/support/elements.h"
+#include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
 namespace {
 
-using turnsim::testing::Line;
 using turnsim::testing::Arc;
+using turnsim::testing::Line;
 
 Otr PointRecord(float x, float z) {
   return Line(x, z, 0, 0);

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/messages.h"
+#include "tests/support/elements.h"
 #include "tests/support/recording_messages.h"
-#include "turnsim/geometry/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
@@ -19,13 +20,7 @@ namespace {
 using testing::RecordingMessages;
 
 // Points are written (X, Z).
-Otr Line(XZPoint start, XZPoint end) {
-  Otr e;
-  e.type = kLine;
-  e.start = start;
-  e.end = end;
-  return e;
-}
+using testing::Line;
 
 // Point of the circle about c at polar angle a (degrees from +Z towards +X).
 XZPoint OnCircle(XZPoint c, float r, double a) {

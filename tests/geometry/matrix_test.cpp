@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace turnsim {
 namespace {
 
@@ -26,14 +29,17 @@ struct RotationCase {
   const char* name;
   Rotation rotate;
   Point4 in;
-  Point4 out; // after 90 degrees
+  Point4 out;     // after 90 degrees
+  Point4 shifted; // the translation row (1, 2, 3) after 0.5 degrees
 };
 
 TEST(Rotations, TurnPointsByTheRowVectorMatrices) {
+  const float co = static_cast<float>(std::cos(0.5 * std::numbers::pi / 180));
+  const float si = static_cast<float>(std::sin(0.5 * std::numbers::pi / 180));
   const RotationCase cases[] = {
-      {"about Z", RotateAboutZ, {1, 0, 0}, {0, 1, 0}},
-      {"about X", RotateAboutX, {0, 1, 0}, {0, 0, 1}},
-      {"about Y", RotateAboutY, {0, 0, 1}, {1, 0, 0}},
+      {"about Z", RotateAboutZ, {1, 0, 0}, {0, 1, 0}, {1 * co - 2 * si, 1 * si + 2 * co, 3}},
+      {"about X", RotateAboutX, {0, 1, 0}, {0, 0, 1}, {1, 2 * co - 3 * si, 2 * si + 3 * co}},
+      {"about Y", RotateAboutY, {0, 0, 1}, {1, 0, 0}, {3 * si + 1 * co, 2, 3 * co - 1 * si}},
   };
   const Matrix4 shifted{{{2, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 4, 0}, {1, 2, 3, 1}}};
   for (const RotationCase& c : cases) {
@@ -43,9 +49,9 @@ TEST(Rotations, TurnPointsByTheRowVectorMatrices) {
     // Below a ten-thousandth of a degree nothing is multiplied; just above, it is.
     ExpectSame(c.rotate(shifted, 0.00005f), shifted);
     ExpectSame(c.rotate(shifted, -0.00005f), shifted);
-    EXPECT_NE(c.rotate(shifted, 0.5f).m[3][0] + c.rotate(shifted, 0.5f).m[3][1] +
-                  c.rotate(shifted, 0.5f).m[3][2],
-              6.0f);
+    const Matrix4 turned = c.rotate(shifted, 0.5f);
+    ExpectPoint({turned.m[3][0], turned.m[3][1], turned.m[3][2]}, c.shifted.x, c.shifted.y,
+                c.shifted.z);
   }
 }
 

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "turnsim/geometry/area.h"
-#include "turnsim/geometry/messages.h"
-#include "turnsim/geometry/primitives.h"
+#include "base/messages.h"
 #include "tests/support/elements.h"
 #include "tests/support/recording_messages.h"
+#include "turnsim/geometry/area.h"
+#include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
 namespace {
 
-using turnsim::testing::Line;
 using turnsim::testing::Arc;
+using turnsim::testing::Line;
 
 struct AlongCase {
   const char* name;
@@ -88,7 +88,7 @@ TEST(PrepareProfile, EndsTheProgramWhenTheMidpointCannotBePlaced) {
   try {
     PrepareProfile(profile);
     FAIL() << "expected FatalExit";
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     EXPECT_STREQ(e.what(), "Split Circre: Can't select the point");
     EXPECT_EQ(e.code(), 1);
   }
@@ -241,8 +241,8 @@ TEST(MergeProfile, ChordsOfACurveAreNotJoinedIntoOneLine) {
   for (int i = 0; i < 20; ++i) {
     const float a0 = 0.1f * static_cast<float>(i);
     const float a1 = 0.1f * static_cast<float>(i + 1);
-    chords.push_back(Line(10 - 5 * std::cos(a0), 5 * std::sin(a0), 10 - 5 * std::cos(a1),
-                          5 * std::sin(a1)));
+    chords.push_back(
+        Line(10 - 5 * std::cos(a0), 5 * std::sin(a0), 10 - 5 * std::cos(a1), 5 * std::sin(a1)));
   }
   const Contour merged = MergeProfile(chords);
   EXPECT_GE(merged.size(), 19u);

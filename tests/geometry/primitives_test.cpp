@@ -8,15 +8,15 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/support/recording_messages.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "tests/support/elements.h"
+#include "tests/support/recording_messages.h"
 
 namespace turnsim {
 namespace {
 
-using turnsim::testing::Line;
 using turnsim::testing::Arc;
+using turnsim::testing::Line;
 
 using testing::RecordingMessages;
 
@@ -27,9 +27,10 @@ struct HundredthsCase {
 
 TEST(ToHundredths, RoundsUpOnlyAboveFiveThousandths) {
   const HundredthsCase cases[] = {
-      {0.0, 0},     {0.0009, 0},   {0.001, 0},    {0.125, 12},  {0.126, 13},
-      {-0.126, -13}, {1.0, 100},   {0.1249, 12},  {0.0151, 1},  {0.0161, 2},  {-0.0009, 0},
-      {10.004, 1000}, {10.006, 1001}, {359.995, 35999}, {360.0, 36000}, {-720.0, -72000},
+      {0.0, 0},       {0.0009, 0},      {0.001, 0},     {0.125, 12},
+      {0.126, 13},    {-0.126, -13},    {1.0, 100},     {0.1249, 12},
+      {0.0151, 1},    {0.0161, 2},      {-0.0009, 0},   {10.004, 1000},
+      {10.006, 1001}, {359.995, 35999}, {360.0, 36000}, {-720.0, -72000},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ToHundredths(c.value), c.count) << c.value;
@@ -57,9 +58,9 @@ TEST(LineThrough, MarksAxisParallelAndPerpendicularLines) {
     float k, b, angle;
   };
   const Case cases[] = {
-      {{5, 1}, {5, 1}, 0.0f, 5.0f, 0.0f},           // one point: along the axis
+      {{5, 1}, {5, 1}, 0.0f, 5.0f, 0.0f},            // one point: along the axis
       {{1, 3}, {7, 3}, kPerpendicular, 3.0f, 90.0f}, // constant Z
-      {{2, 0}, {2, 9}, 0.0f, 2.0f, 0.0f},           // constant X
+      {{2, 0}, {2, 9}, 0.0f, 2.0f, 0.0f},            // constant X
       {{0, 0}, {1, 1}, 1.0f, 0.0f, 45.0f},
       {{3, 0}, {1, 2}, -1.0f, 3.0f, -45.0f},
   };
@@ -93,9 +94,17 @@ TEST(TrigRectAng, AxisPointsAreExactAndQuadrantsFollowSinCos) {
     float x, z;
   };
   const Case cases[] = {
-      {10, 90, 10, 0},   {10, -90, -10, 0}, {10, 270, -10, 0}, {10, 180, 0, -10},
-      {10, 0, 0, 10},    {10, 360, 0, 10},  {-10, 90, 10, 0},  {0.00005f, 33, 0, 0},
-      {2, 30, 1, 1.7320508f}, {2, 150, 1, -1.7320508f}, {2, 210, -1, -1.7320508f},
+      {10, 90, 10, 0},
+      {10, -90, -10, 0},
+      {10, 270, -10, 0},
+      {10, 180, 0, -10},
+      {10, 0, 0, 10},
+      {10, 360, 0, 10},
+      {-10, 90, 10, 0},
+      {0.00005f, 33, 0, 0},
+      {2, 30, 1, 1.7320508f},
+      {2, 150, 1, -1.7320508f},
+      {2, 210, -1, -1.7320508f},
       {2, 330, -1, 1.7320508f},
   };
   RecordingMessages messages;
@@ -122,11 +131,11 @@ TEST(TrigonomArif, ReducesResultAndTestsTheSumForBothOperators) {
   try {
     TrigonomArif(400, 400, "-"); // 400 - 400 is 0, but the sum is 800
     FAIL() << "expected the program to end";
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     EXPECT_STREQ(e.what(), "TrigonomArif: incorrect parametr");
     EXPECT_EQ(e.code(), 1);
   }
-  EXPECT_THROW(TrigonomArif(-400, -321, "+"), FatalExit);
+  EXPECT_THROW(TrigonomArif(-400, -321, "+"), base::FatalExit);
 }
 
 TEST(NormalizeAngle, KeepsTheSign) {
@@ -155,13 +164,22 @@ TEST(AngleOnArc, FollowsTheDirectionOfTheSweep) {
   };
   const Case cases[] = {
       // clockwise quarter from 90 down to 0
-      {45, 90, 0, 1, true},     {90, 90, 0, 1, true},    {0, 90, 0, 1, true},
-      {360, 90, 0, 1, true},    {135, 90, 0, 1, false},  {300, 90, 0, 1, false},
+      {45, 90, 0, 1, true},
+      {90, 90, 0, 1, true},
+      {0, 90, 0, 1, true},
+      {360, 90, 0, 1, true},
+      {135, 90, 0, 1, false},
+      {300, 90, 0, 1, false},
       // the same end points counter-clockwise: the three-quarter arc from 90 up through 180 to 360
-      {45, 90, 0, -1, false},   {180, 90, 0, -1, true},  {0, 90, 0, -1, true},
-      {90, 90, 0, -1, true},    {270, 90, 0, -1, true},
+      {45, 90, 0, -1, false},
+      {180, 90, 0, -1, true},
+      {0, 90, 0, -1, true},
+      {90, 90, 0, -1, true},
+      {270, 90, 0, -1, true},
       // a clockwise arc through 0: from 30 down to 330
-      {10, 30, 330, 1, true},   {340, 30, 330, 1, true}, {300, 30, 330, 1, false},
+      {10, 30, 330, 1, true},
+      {340, 30, 330, 1, true},
+      {300, 30, 330, 1, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AngleOnArc(c.theta, c.start, c.end, c.radius), c.on)
@@ -206,10 +224,10 @@ TEST(IfInclude, LineUsesDistanceCountsAndArcUsesAngles) {
   // Points a few degrees from either end are on the arc: 3 degrees from its start and 2 from its
   // end (the cosine of such a chord angle lies within a hundredth of 1).
   const double d3 = 87 * M_PI / 180, d2 = 2 * M_PI / 180;
-  EXPECT_TRUE(IfInclude(quarter, {static_cast<float>(10 * std::sin(d3)),
-                                  static_cast<float>(10 * std::cos(d3))}));
-  EXPECT_TRUE(IfInclude(quarter, {static_cast<float>(10 * std::sin(d2)),
-                                  static_cast<float>(10 * std::cos(d2))}));
+  EXPECT_TRUE(IfInclude(
+      quarter, {static_cast<float>(10 * std::sin(d3)), static_cast<float>(10 * std::cos(d3))}));
+  EXPECT_TRUE(IfInclude(
+      quarter, {static_cast<float>(10 * std::sin(d2)), static_cast<float>(10 * std::cos(d2))}));
   // A half circle: any point of it passes, the far end too.
   const Otr half = Arc({10, 0}, {-10, 0}, {0, 0}, 10);
   EXPECT_TRUE(IfInclude(half, {0, 10}));

@@ -38,7 +38,7 @@ TEST(Graf, EdgesStartAtTheHeldPieceAndCrossingsOfferTwoWays) {
                 {Line({0, 0}, {20, 0}), Line({20, 0}, {20, 30}, 1), Line({20, 30}, {20, 40}),
                  Line({20, 40}, {20, 50}), Line({20, 50}, {20, 100}), Line({20, 100}, {0, 100}),
                  Line({0, 100}, {0, 0})},
-                0.0f);
+                {.tolerance = 0.0f});
   const auto& edges = graph.Edges();
   ASSERT_EQ(edges.size(), 7u + 6u);
   const XZPoint order[] = {{20, 0}, {20, 30}, {20, 40}, {20, 50}, {20, 100}, {0, 100}, {0, 0}};

@@ -43,7 +43,7 @@ TEST(GraphCut, RegionsThatMeetNothingLeaveTheProfile) {
     const GraphCutResult cut = CutWithGraph(Bar(), c.swept, false);
     EXPECT_FALSE(cut.refused);
     EXPECT_EQ(cut.reason, GraphCutReason::NothingToCut);
-    ExpectContour(cut.path, Bar(), 0.0f);
+    ExpectContour(cut.path, Bar(), {.tolerance = 0.0f});
     EXPECT_TRUE(cut.message.empty());
     EXPECT_TRUE(messages.texts.empty());
   }
@@ -53,7 +53,7 @@ TEST(GraphCut, RegionsThatMeetNothingLeaveTheProfile) {
 TEST(GraphCut, RegionTouchingACornerFromOutsideTakesNothing) {
   const GraphCutResult cut = CutWithGraph(Bar(), Rectangle(20, 30, 100, 110), false);
   EXPECT_FALSE(cut.refused);
-  ExpectContour(cut.path, Bar(), 0.0f);
+  ExpectContour(cut.path, Bar(), {.tolerance = 0.0f});
 }
 
 // A triangle whose corners are the bar's corners (20, 100) and (0, 100) crosses the profile only
@@ -135,7 +135,7 @@ TEST(GraphCut, CutThroughAnArcKeepsItsCircle) {
                 {Line({0, 0}, {20, 0}), Line({20, 0}, {20, 80}), Line({20, 80}, {15, 80}),
                  Line({15, 80}, {15, z}), testing::Arc({15, z}, {10, 100}, {10, 90}, 10.0f),
                  Line({10, 100}, {0, 100})},
-                0.01f);
+                {.tolerance = 0.01f});
 }
 
 struct FacingCase {
@@ -372,7 +372,7 @@ TEST(GraphCut, CrossingTheHeldPartIsRefused) {
     EXPECT_EQ(cut.message, c.refused ? "Can't cut SHPINDEL!" : "");
     EXPECT_TRUE(messages.texts.empty());
     if (c.reason != GraphCutReason::Cut) {
-      ExpectContour(cut.path, held, 0.0f);
+      ExpectContour(cut.path, held, {.tolerance = 0.0f});
     }
   }
   const GraphCutResult free = CutWithGraph(held, Rectangle(15, 25, 50, 60), false);
@@ -391,7 +391,7 @@ TEST(GraphCut, PieceEndWithoutVertexRefusesTheCut) {
   const GraphCutResult cut = CutWithGraph(gap, Rectangle(15, 25, 40, 50), false);
   EXPECT_TRUE(cut.refused);
   EXPECT_EQ(cut.reason, GraphCutReason::NoVertex);
-  ExpectContour(cut.path, gap, 0.0f);
+  ExpectContour(cut.path, gap, {.tolerance = 0.0f});
   EXPECT_EQ(messages.texts, std::vector<std::string>{"WhatNumber: Can't find point's number."});
 }
 
@@ -403,7 +403,7 @@ TEST(GraphCut, OpenRegionIsRefused) {
   const GraphCutResult cut = CutWithGraph(Bar(), open, false);
   EXPECT_TRUE(cut.refused);
   EXPECT_EQ(cut.reason, GraphCutReason::NoVertex);
-  ExpectContour(cut.path, Bar(), 0.0f);
+  ExpectContour(cut.path, Bar(), {.tolerance = 0.0f});
   EXPECT_EQ(messages.texts, std::vector<std::string>{"WhatNumber: Can't find point's number."});
 }
 

@@ -159,8 +159,8 @@ TEST(PathFinderReference, FaceWalkKeepsTheLoopOfTheFullEnumeration) {
         graph.Edges().size() > 40) {
       continue;
     }
-    SCOPED_TRACE("trial " + std::to_string(trial) + ":" + testing::Show(bar) + "\nregion:" +
-                 testing::Show(region));
+    SCOPED_TRACE("trial " + std::to_string(trial) + ":" + testing::Show(bar) +
+                 "\nregion:" + testing::Show(region));
     const EnumeratedLoop reference =
         Enumerate(graph.Edges(), graph.Vertices().size(), graph.Path().front().number);
     ASSERT_GT(reference.area, 0);

@@ -11,16 +11,16 @@
 #include <optional>
 #include <sstream>
 
-#include "tests/input/scratch_folder.h"
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
+#include "tests/support/scratch_folder.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
 namespace {
 
-using testing::ReadFile;
+using testing::ReadWholeFile;
 using testing::ScratchFolder;
-using testing::WriteFile;
+using testing::WriteWholeFile;
 
 std::size_t EntriesIn(const std::filesystem::path& folder) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
@@ -87,7 +87,7 @@ TEST(Cldata, WritesTheBinaryCopyThatReadsBackTheSame) {
   LoadCLDATA_MACRO(loader, kCldataText, false);
   EXPECT_FALSE(std::filesystem::exists(folder / "clfile"));
 
-  WriteFile(folder / "clfile", "an older program");
+  WriteWholeFile(folder / "clfile", "an older program");
   LoadCLDATA_MACRO(loader, kCldataText, true);
   EXPECT_EQ(std::filesystem::file_size(folder / "clfile"), 14u * kCldataRecordBytes);
   EXPECT_EQ(EntriesIn(folder.path()), 2u); // no temporary left beside them
@@ -327,10 +327,10 @@ TEST(Cldata, RefusesBadProgramsAndEndsWithCode0) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
     if (c.text) {
-      WriteFile(folder / "Clfile.txt", *c.text);
+      WriteWholeFile(folder / "Clfile.txt", *c.text);
     }
     if (c.binary) {
-      WriteFile(folder / "clfile", *c.binary);
+      WriteWholeFile(folder / "clfile", *c.binary);
     }
     if (c.clfileIsFolder) {
       std::filesystem::create_directory(folder / "clfile");
@@ -339,12 +339,12 @@ TEST(Cldata, RefusesBadProgramsAndEndsWithCode0) {
     try {
       LoadCLDATA_MACRO(loader, c.source, c.writeBinary);
       ADD_FAILURE() << "accepted";
-    } catch (const FatalExit& e) {
+    } catch (const base::FatalExit& e) {
       EXPECT_STREQ(e.what(), c.message);
       EXPECT_EQ(e.code(), 0);
     }
     if (c.binary) {
-      EXPECT_EQ(ReadFile(folder / "clfile"), *c.binary);
+      EXPECT_EQ(ReadWholeFile(folder / "clfile"), *c.binary);
     }
     EXPECT_EQ(EntriesIn(folder.path()), (c.text ? 1u : 0u) + (c.binary || c.clfileIsFolder));
   }
@@ -359,7 +359,7 @@ TEST(Cldata, ProgramThatIsAFolderIsMissing) {
     try {
       LoadCLDATA_MACRO(loader, source, false);
       ADD_FAILURE() << "read a folder";
-    } catch (const FatalExit& e) {
+    } catch (const base::FatalExit& e) {
       EXPECT_STREQ(e.what(),
                    source == kCldataText ? "Can't find text version of CLFILE!" : "NO CLDATA FILE");
       EXPECT_EQ(e.code(), 0);

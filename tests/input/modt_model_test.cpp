@@ -9,21 +9,21 @@
 
 #include <gtest/gtest.h>
 
-#include <locale>
 #include <sstream>
 
-#include "tests/input/scratch_folder.h"
+#include "base/messages.h"
+#include "tests/support/contours.h"
 #include "tests/support/recording_messages.h"
-#include "turnsim/geometry/messages.h"
+#include "tests/support/scratch_folder.h"
 #include "turnsim/input/file_error.h"
 
 namespace turnsim {
 namespace {
 
-using testing::ReadFile;
+using testing::ReadWholeFile;
 using testing::RecordingMessages;
 using testing::ScratchFolder;
-using testing::WriteFile;
+using testing::WriteWholeFile;
 
 const std::string kShaft = std::string(TEST_FIXTURES) + "/shaft.~~";
 
@@ -55,25 +55,9 @@ const Contour kShaftProfile = {
     Element(kArc, 7, 0, {12.5f, 80}, {7.5f, 85}, {12.5f, 85}, -5, 1),
 };
 
+// Exactly the records expected, every field.
 void ExpectProfile(const Contour& actual, const Contour& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE("element " + std::to_string(i));
-    const Otr& a = actual[i];
-    const Otr& e = expected[i];
-    EXPECT_EQ(a.type, e.type);
-    EXPECT_EQ(a.number, e.number);
-    EXPECT_EQ(a.attribute, e.attribute);
-    EXPECT_EQ(a.start.X, e.start.X);
-    EXPECT_EQ(a.start.Z, e.start.Z);
-    EXPECT_EQ(a.end.X, e.end.X);
-    EXPECT_EQ(a.end.Z, e.end.Z);
-    EXPECT_EQ(a.centre.X, e.centre.X);
-    EXPECT_EQ(a.centre.Z, e.centre.Z);
-    EXPECT_EQ(a.radius, e.radius);
-    EXPECT_EQ(a.spindle, e.spindle);
-    EXPECT_EQ(a.cutZone, 0);
-  }
+  testing::ExpectContour(actual, expected, {.tolerance = 0.0f, .records = true});
 }
 
 Contour Parse(const std::string& text) {
@@ -102,15 +86,15 @@ TEST(ModtModel, ReadsTheProfileSectionOfAModel) {
 
 TEST(ModtModel, CopiesTheModelWithCrLfLineEnds) {
   ScratchFolder folder;
-  WriteFile(folder / "m.~~", "first\nsecond\r\n\nlast without end");
+  WriteWholeFile(folder / "m.~~", "first\nsecond\r\n\nlast without end");
   ModtModel model(folder.path());
   model.SetFile((folder / "m.~~").string());
-  EXPECT_EQ(ReadFile(model.TemporaryPath()), "first\r\nsecond\r\n\r\nlast without end\r\n");
+  EXPECT_EQ(ReadWholeFile(model.TemporaryPath()), "first\r\nsecond\r\n\r\nlast without end\r\n");
 }
 
 TEST(ModtModel, ReadsACrLfModelAsItsLfTwin) {
   std::string crlf;
-  for (char c : ReadFile(kShaft)) {
+  for (char c : ReadWholeFile(kShaft)) {
     crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   }
   ExpectProfile(Parse(crlf), kShaftProfile);
@@ -137,9 +121,9 @@ TEST(ModtModel, UsesTheWorkingDirectoryByDefault) {
 TEST(ModtModel, TheCopyNeverTakesTheNameOfAFileThatIsThere) {
   ScratchFolder folder;
   testing::WorkingDirectory cwd(folder.path());
-  const std::string model = ReadFile(kShaft);
-  WriteFile("mtornis.tmp", model);
-  WriteFile(".mtornis.tmp.", "the user's own\n");
+  const std::string model = ReadWholeFile(kShaft);
+  WriteWholeFile("mtornis.tmp", model);
+  WriteWholeFile(".mtornis.tmp.", "the user's own\n");
   {
     ModtModel reader;
     reader.SetFile("mtornis.tmp");
@@ -148,8 +132,8 @@ TEST(ModtModel, TheCopyNeverTakesTheNameOfAFileThatIsThere) {
     reader.SetFile("mtornis.tmp");
     reader.SetFile("mtornis.tmp");
   }
-  EXPECT_EQ(ReadFile("mtornis.tmp"), model);
-  EXPECT_EQ(ReadFile(".mtornis.tmp."), "the user's own\n");
+  EXPECT_EQ(ReadWholeFile("mtornis.tmp"), model);
+  EXPECT_EQ(ReadWholeFile(".mtornis.tmp."), "the user's own\n");
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) {
     ++entries;
@@ -188,24 +172,6 @@ TEST(ModtModel, ReadsLongValueLinesWhole) {
   ASSERT_EQ(profile.size(), 1u);
   EXPECT_EQ(profile[0].start.Z, 12.5f);
   EXPECT_EQ(profile[0].end.X, 4.0f);
-}
-
-// A stream locale whose decimal separator is a comma.
-struct CommaDecimal : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-};
-
-TEST(ModtModel, ReadsDecimalPointsWhateverTheLocale) {
-  const std::locale previous =
-      std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
-  Contour profile;
-  EXPECT_NO_THROW(profile = Parse("220\nE:1:0:0:0\n*12.5\n*0.25\n*-3.75\n*1e1\n"));
-  std::locale::global(previous);
-  ASSERT_EQ(profile.size(), 1u);
-  EXPECT_EQ(profile[0].start.Z, 12.5f);
-  EXPECT_EQ(profile[0].start.X, 0.25f);
-  EXPECT_EQ(profile[0].end.Z, -3.75f);
-  EXPECT_EQ(profile[0].end.X, 10.0f);
 }
 
 TEST(ModtModel, LineAfterAnArcHasNoCentreOrRadius) {
@@ -283,7 +249,7 @@ TEST(ModtModel, RefusesBadModelsWithTheLineAndTheReason) {
     try {
       Parse(c.text);
       ADD_FAILURE() << "accepted";
-    } catch (const ConversionError& e) {
+    } catch (const base::ConversionError& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
@@ -291,11 +257,11 @@ TEST(ModtModel, RefusesBadModelsWithTheLineAndTheReason) {
 
 TEST(ModtModel, BadModelRemovesTheCopyAndKeepsNothing) {
   ScratchFolder folder;
-  WriteFile(folder / "bad.~~", "220\nE:1:0:0:0\n*1\n");
+  WriteWholeFile(folder / "bad.~~", "220\nE:1:0:0:0\n*1\n");
   ModtModel model(folder.path());
   model.SetFile((folder / "bad.~~").string());
   const std::filesystem::path copy = model.TemporaryPath();
-  EXPECT_THROW(model.ReadProfile(), ConversionError);
+  EXPECT_THROW(model.ReadProfile(), base::ConversionError);
   EXPECT_FALSE(std::filesystem::exists(copy));
   EXPECT_TRUE(model.TemporaryPath().empty());
 }
@@ -306,7 +272,7 @@ TEST(ModtModel, MissingCopyEndsTheProgramWithCode1) {
   try {
     model.ReadProfile();
     FAIL() << "read without a copy";
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     EXPECT_STREQ(e.what(), "Can't open temporary file");
     EXPECT_EQ(e.code(), 1);
   }

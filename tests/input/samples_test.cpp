@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/input/scratch_folder.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/scratch_folder.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/input/cldata.h"
 #include "turnsim/input/modt_model.h"

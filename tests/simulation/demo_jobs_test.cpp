@@ -31,7 +31,8 @@ bool SameDirection(const Otr& a, const Otr& b) {
   const double ax = a.end.X - a.start.X, az = a.end.Z - a.start.Z;
   const double bx = b.end.X - b.start.X, bz = b.end.Z - b.start.Z;
   const double cross = ax * bz - az * bx;
-  return std::fabs(cross) <= 1e-4 * std::hypot(ax, az) * std::hypot(bx, bz) && ax * bx + az * bz > 0;
+  return std::fabs(cross) <= 1e-4 * std::hypot(ax, az) * std::hypot(bx, bz) &&
+         ax * bx + az * bz > 0;
 }
 
 // The profile with consecutive pieces of one line or one arc joined.
@@ -96,13 +97,18 @@ constexpr int A = kArc;
 
 TEST(DemoJobs, ShaftRoughedAndFaced) {
   const std::vector<Expected> expected = {
-      {L, {0, -120}, {25, -120}, {}, 0},          {L, {25, -120}, {25, -95}, {}, 0},
-      {L, {25, -95}, {25, -60}, {}, 0},           {L, {25, -60}, {20.8f, -60}, {}, 0},
+      {L, {0, -120}, {25, -120}, {}, 0},
+      {L, {25, -120}, {25, -95}, {}, 0},
+      {L, {25, -95}, {25, -60}, {}, 0},
+      {L, {25, -60}, {20.8f, -60}, {}, 0},
       {A, {20.8f, -60}, {20, -59.2f}, {20.8f, -59.2f}, -0.8f},
-      {L, {20, -59.2f}, {20, -30}, {}, 0},        {L, {20, -30}, {15.8f, -30}, {}, 0},
+      {L, {20, -59.2f}, {20, -30}, {}, 0},
+      {L, {20, -30}, {15.8f, -30}, {}, 0},
       {A, {15.8f, -30}, {15, -29.2f}, {15.8f, -29.2f}, -0.8f},
-      {L, {15, -29.2f}, {15, -0.8f}, {}, 0},      {L, {15, -0.8f}, {1, -0.8f}, {}, 0},
-      {A, {1, -0.8f}, {0.2f, 0}, {1, 0}, -0.8f},  {L, {0.2f, 0}, {0, 0}, {}, 0},
+      {L, {15, -29.2f}, {15, -0.8f}, {}, 0},
+      {L, {15, -0.8f}, {1, -0.8f}, {}, 0},
+      {A, {1, -0.8f}, {0.2f, 0}, {1, 0}, -0.8f},
+      {L, {0.2f, 0}, {0, 0}, {}, 0},
   };
   // 25 x 60 + 20 x 30 + 15 x 29.2, the two shoulder fillets 0.64 - 0.16 pi each and the nub
   // 0.8 - 0.16 pi.
@@ -181,8 +187,10 @@ double DistanceTo(const Expected& x, XZPoint p) {
     const double a = std::atan2(p.X - x.centre.X, p.Z - x.centre.Z);
     const auto turn = [&x](double from, double to) {
       double t = x.radius > 0 ? from - to : to - from;
-      while (t < 0) t += 2 * M_PI;
-      while (t >= 2 * M_PI) t -= 2 * M_PI;
+      while (t < 0)
+        t += 2 * M_PI;
+      while (t >= 2 * M_PI)
+        t -= 2 * M_PI;
       return t;
     };
     if (turn(a0, a) <= turn(a0, a1)) {
@@ -192,8 +200,8 @@ double DistanceTo(const Expected& x, XZPoint p) {
     return ends;
   }
   const double dz = x.end.Z - x.start.Z, dx = x.end.X - x.start.X;
-  const double t = std::clamp(((p.Z - x.start.Z) * dz + (p.X - x.start.X) * dx) / (dz * dz + dx * dx),
-                              0.0, 1.0);
+  const double t =
+      std::clamp(((p.Z - x.start.Z) * dz + (p.X - x.start.X) * dx) / (dz * dz + dx * dx), 0.0, 1.0);
   return std::hypot(x.start.Z + t * dz - p.Z, x.start.X + t * dx - p.X);
 }
 
@@ -250,7 +258,8 @@ TEST(DemoJobs, FinishedBushFollowsItsDrawingAndItsRoughedCorners) {
       }
       double nearest = 1e9;
       for (const Otr& e : profile) {
-        nearest = std::min(nearest, static_cast<double>(std::hypot(e.end.X - x.end.X, e.end.Z - x.end.Z)));
+        nearest = std::min(nearest,
+                           static_cast<double>(std::hypot(e.end.X - x.end.X, e.end.Z - x.end.Z)));
       }
       EXPECT_LT(nearest, kOnShape) << "drawing corner (" << x.end.X << ", " << x.end.Z << ")";
     }

@@ -2,11 +2,12 @@
 // model and a program written by the test.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_folder.h"
 
 namespace turnsim::testing {
 
@@ -21,18 +22,10 @@ struct Record {
 class JobFolder {
 public:
   JobFolder() {
-    char pattern[] = "/tmp/turnsim-job-XXXXXX";
-    path = mkdtemp(pattern);
     for (const char* name : {"inst.lib", "dev.lib", "cut.lib", "mach.lib"}) {
       std::filesystem::copy_file(std::filesystem::path(SAMPLES_DIR) / name, path / name);
     }
   }
-  ~JobFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  JobFolder(const JobFolder&) = delete;
-  JobFolder& operator=(const JobFolder&) = delete;
 
   // Copies every file of a demo job folder (following the links to the shared libraries).
   void CopyJob(const std::string& job) {
@@ -58,7 +51,11 @@ public:
     }
   }
 
-  std::filesystem::path path;
+private:
+  ScratchFolder scratch_;
+
+public:
+  const std::filesystem::path path = scratch_.path();
 };
 
 // A bar of radius 25 from Z -100 to Z 0, held by its left face and the first 20 mm of its

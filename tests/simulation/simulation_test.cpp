@@ -10,10 +10,10 @@
 #include <map>
 #include <numbers>
 
+#include "base/messages.h"
 #include "tests/simulation/job_folder.h"
 #include "tests/support/recording_messages.h"
 #include "turnsim/geometry/area.h"
-#include "turnsim/geometry/messages.h"
 
 namespace turnsim {
 namespace {
@@ -98,11 +98,21 @@ TEST_F(SimulationTest, AModelWithoutAUsableProfileIsRefused) {
   const std::string section = std::string("100 MODEL\n220 PROFILE\n");
   const Case cases[] = {
       {"empty file", "", "has no profile"},
-      {"binary garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\x03\x00", 12), "has no profile"},
+      {"binary garbage",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0\x03\x00",
+                   12),
+       "has no profile"},
       {"no profile section", "100 MODEL\n600 END\n", "has no profile"},
       {"CR-only line ends", "100 MODEL\r220 PROFILE\rL:1:0:0:0\r*0\r*0\r*0\r*5\r600\r",
        "has no profile"},
-      {"UTF-16", std::string("2\0" "2\0" "0\0" "\n\0", 8), "has no profile"},
+      {"UTF-16",
+       std::string("2\0"
+                   "2\0"
+                   "0\0"
+                   "\n\0",
+                   8),
+       "has no profile"},
       {"end off the axis", section + "A:1:0:0:0\n*-10\n*0\n*-10\n*5\nB:2:0:0:0\n*-10\n*5\n*0\n*5\n",
        "is not closed: it must start and end on the axis (X 0), but it starts at (Z -10, X 0) "
        "and ends at (Z 0, X 5)"},
@@ -121,7 +131,7 @@ TEST_F(SimulationTest, AModelWithoutAUsableProfileIsRefused) {
     try {
       sim.OpenModel(file.string());
       ADD_FAILURE() << "accepted";
-    } catch (const ConversionError& e) {
+    } catch (const base::ConversionError& e) {
       EXPECT_THAT(e.what(), ::testing::StartsWith("The model \"" + file.string() + "\" "));
       EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message));
     }
@@ -137,15 +147,15 @@ TEST_F(SimulationTest, AModelWithoutAUsableProfileIsRefused) {
 // An insert of kind "C" has no outline and cut nothing, in silence: its tool change warns, once.
 TEST_F(SimulationTest, AnInsertWithoutOutlineWarnsAtItsToolChange) {
   for (const char* name : {"inst.lib", "dev.lib", "cut.lib"}) {
-    std::filesystem::copy_file(
-        std::filesystem::path(SAMPLES_DIR) / "../tests/tooling/fixtures/tool_library" / name,
-        job.path / name, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::filesystem::path(SAMPLES_DIR) /
+                                   "../tests/tooling/fixtures/tool_library" / name,
+                               job.path / name, std::filesystem::copy_options::overwrite_existing);
   }
   Open({{13, 0, 3, 0}, {28, 0, 30, 10}, {28, 0, 20, -50}, {28, 0, 30, -50}});
   RunToEnd(sim);
-  EXPECT_EQ(messages.texts, std::vector<std::string>{
-                                "The insert \"Circular 12\" of tool 3 has no outline: it cuts "
-                                "nothing."});
+  EXPECT_EQ(messages.texts,
+            std::vector<std::string>{"The insert \"Circular 12\" of tool 3 has no outline: it cuts "
+                                     "nothing."});
 }
 
 TEST_F(SimulationTest, SpeedTextsAndAProgramEndingWithANonMotion) {
@@ -156,8 +166,8 @@ TEST_F(SimulationTest, SpeedTextsAndAProgramEndingWithANonMotion) {
   EXPECT_EQ(status.texts[StatusPanel::Speed], "Cutting Speed:  Fast movement.");
   EXPECT_FALSE(sim.ToolContour.empty());
   const std::vector<std::string> expected = {
-      "Cutting Speed:  0.25 mm/r", "Cutting Speed:  Fast movement.",
-      "Cutting Speed:  180 m/min", "Cutting Speed:  0.3 mm/r"};
+      "Cutting Speed:  0.25 mm/r", "Cutting Speed:  Fast movement.", "Cutting Speed:  180 m/min",
+      "Cutting Speed:  0.3 mm/r"};
   for (const std::string& text : expected) {
     EXPECT_EQ(sim.AnimationStepRun(), kNonMotionExecuted);
     EXPECT_EQ(status.texts[StatusPanel::Speed], text);
@@ -192,7 +202,7 @@ TEST_F(SimulationTest, InvalidSpeedModeEndsTheProgram) {
   try {
     sim.AnimationStepRun();
     FAIL() << "expected the program to end";
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     EXPECT_STREQ(e.what(), "Invalid cutting speed rate!");
     EXPECT_EQ(e.code(), 0);
   }
@@ -200,7 +210,11 @@ TEST_F(SimulationTest, InvalidSpeedModeEndsTheProgram) {
 
 TEST_F(SimulationTest, RapidMovesCutNothingEvenThroughThePart) {
   // Into the part, along it and out again, all at rapid traverse.
-  Open({{13, 0, 1, 0}, {6, 0, 0, 0}, {28, 0, 30, 5}, {28, 0, 20, -10}, {28, 0, 20, -60},
+  Open({{13, 0, 1, 0},
+        {6, 0, 0, 0},
+        {28, 0, 30, 5},
+        {28, 0, 20, -10},
+        {28, 0, 20, -60},
         {28, 0, 30, -60}});
   EXPECT_EQ(RunToEnd(sim), static_cast<int>(sim.CommandList.size()) - 2);
   EXPECT_TRUE(sim.CutDone);
@@ -214,7 +228,11 @@ TEST_F(SimulationTest, LongitudinalPassLeavesTheNoseRadiusAtTheShoulder) {
   // and a vertical wall at Z -50.8 above its centre. Removed: 50 x 1 along the pass, plus for
   // Z in [-50.8, -50] the band between the lower quarter of the nose circle and X 25:
   // 0.8 x 0.2 + pi 0.8² / 4.
-  Open({{13, 0, 1, 0}, {6, 0, 0, 0}, {28, 0, 24.8f, 2}, {23, 1, 0.3f, 0}, {28, 0, 24.8f, -50},
+  Open({{13, 0, 1, 0},
+        {6, 0, 0, 0},
+        {28, 0, 24.8f, 2},
+        {23, 1, 0.3f, 0},
+        {28, 0, 24.8f, -50},
         {28, 0, 27, -50}});
   RunToEnd(sim);
   const double removed = 50.0 + 0.8 * 0.2 + std::numbers::pi * 0.64 / 4;
@@ -230,8 +248,14 @@ TEST_F(SimulationTest, LongitudinalPassLeavesTheNoseRadiusAtTheShoulder) {
 TEST_F(SimulationTest, FacingToTheCentreRemovesTheWholeFace) {
   // A facing pass with the nose centre at Z -1 down to the axis: the face moves to Z -1.8 over
   // the whole radius.
-  Open({{13, 0, 1, 0}, {6, 0, 0, 0}, {28, 0, 27, 2}, {28, 0, 27, -1}, {23, 1, 0.2f, 0},
-        {28, 0, 0, -1}, {6, 0, 0, 0}, {28, 0, 0, 3}});
+  Open({{13, 0, 1, 0},
+        {6, 0, 0, 0},
+        {28, 0, 27, 2},
+        {28, 0, 27, -1},
+        {23, 1, 0.2f, 0},
+        {28, 0, 0, -1},
+        {6, 0, 0, 0},
+        {28, 0, 0, 3}});
   RunToEnd(sim);
   EXPECT_NEAR(ProfileArea(sim.CutProfile), 25.0 * (100 - 1.8), 0.05);
   float maxZ = -1000;
@@ -287,7 +311,7 @@ TEST_F(SimulationTest, AModelThatDoesNotConvertChangesNothing) {
   const std::size_t commands = sim.CommandList.size();
   job.WriteProgram({{13, 0, 1, 0}});
   const std::string bad = job.WriteModel("LINE:1:0:0:0\n*1\n*oops\n*2\n*3\n");
-  EXPECT_THROW(sim.OpenModel(bad), ConversionError);
+  EXPECT_THROW(sim.OpenModel(bad), base::ConversionError);
   EXPECT_EQ(sim.CommandList.size(), commands);
   EXPECT_EQ(sim.CurrentProfile.size(), 4u);
 }

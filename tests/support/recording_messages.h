@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 
 namespace turnsim::testing {
 
-class RecordingMessages : public Messages {
+class RecordingMessages : public base::Messages {
 public:
   RecordingMessages() : scope_(*this) {}
   void Show(std::string_view text) override { texts.emplace_back(text); }
@@ -19,7 +19,7 @@ public:
   int beeps = 0;
 
 private:
-  MessagesScope scope_;
+  base::MessagesScope scope_;
 };
 
 } // namespace turnsim::testing

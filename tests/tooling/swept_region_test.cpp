@@ -99,10 +99,14 @@ struct LineCase {
 // over 72 mm that the hundredths rule would take for a pass along Z.
 TEST(SweptRegion, LinearMotionSweepsTheHullOfBothPlacements) {
   const std::vector<LineCase> cases{
-      {"down Z", {20, 0}, {20, -10}},           {"up Z", {20, -10}, {20, 0}},
-      {"down X", {30, 5}, {10, 5}},             {"up X", {10, 5}, {30, 5}},
-      {"oblique down", {30, 10}, {20, 0}},      {"oblique up", {20, 0}, {30, 10}},
-      {"steeper than 90", {20, 0}, {30, -3}},   {"back and down", {30, 0}, {20, 4}},
+      {"down Z", {20, 0}, {20, -10}},
+      {"up Z", {20, -10}, {20, 0}},
+      {"down X", {30, 5}, {10, 5}},
+      {"up X", {10, 5}, {30, 5}},
+      {"oblique down", {30, 10}, {20, 0}},
+      {"oblique up", {20, 0}, {30, 10}},
+      {"steeper than 90", {20, 0}, {30, -3}},
+      {"back and down", {30, 0}, {20, 4}},
       {"slight taper", {20, 2}, {19.9f, -70}},
   };
   for (const char* hand : {"N", "R", "L"}) {
@@ -117,8 +121,8 @@ TEST(SweptRegion, LinearMotionSweepsTheHullOfBothPlacements) {
       const Contour outline = BuildInsertContour(tool);
       const double dz = static_cast<double>(c.to.Z) - c.from.Z;
       const double dx = static_cast<double>(c.to.X) - c.from.X;
-      const double expected = std::fabs(SignedArea(outline)) +
-                              std::hypot(dz, dx) * WidthAcross(outline, dz, dx);
+      const double expected =
+          std::fabs(SignedArea(outline)) + std::hypot(dz, dx) * WidthAcross(outline, dz, dx);
       EXPECT_NEAR(SignedArea(regions[0]), expected, 1e-3 * expected);
     }
   }
@@ -138,8 +142,8 @@ TEST(SweptRegion, MotionOfNoLengthSweepsTheInsert) {
 // and cover the same path.
 TEST(SweptRegion, CircularMotionInShortPieces) {
   TOOL_CLASS tool = UnturnedTriangle();
-  for (const CldataCommand& k : {Arc({30, 10}, {20, 20}, {20, 10}, 10),
-                                 Arc({20, 20}, {30, 10}, {20, 10}, -10)}) {
+  for (const CldataCommand& k :
+       {Arc({30, 10}, {20, 20}, {20, 10}, 10), Arc({20, 20}, {30, 10}, {20, 10}, -10)}) {
     const std::vector<Contour> regions = SweptRegions(tool, k);
     ASSERT_EQ(regions.size(), 18u);
     double total = 0;
@@ -156,9 +160,9 @@ TEST(SweptRegion, CircularMotionInShortPieces) {
   // Quarter circles in the other quadrants, either way round.
   const XZPoint c{20, 10};
   const std::vector<CldataCommand> quadrants{
-      Arc({20, 20}, {10, 10}, c, 10),  Arc({10, 10}, {20, 0}, c, 10),
-      Arc({20, 0}, {30, 10}, c, 10),   Arc({10, 10}, {20, 20}, c, -10),
-      Arc({20, 0}, {10, 10}, c, -10),  Arc({30, 10}, {20, 0}, c, -10),
+      Arc({20, 20}, {10, 10}, c, 10), Arc({10, 10}, {20, 0}, c, 10),
+      Arc({20, 0}, {30, 10}, c, 10),  Arc({10, 10}, {20, 20}, c, -10),
+      Arc({20, 0}, {10, 10}, c, -10), Arc({30, 10}, {20, 0}, c, -10),
   };
   for (const CldataCommand& k : quadrants) {
     const std::vector<Contour> regions = SweptRegions(tool, k);
@@ -178,7 +182,8 @@ TEST(SplitAtTangents, ArcsAreCutWhereTheirTangentRunsAlongTheMotion) {
   EXPECT_GT(split.size(), outline.size());
   bool bottomFound = false;
   for (const Otr& e : split) {
-    bottomFound = bottomFound || (std::fabs(e.start.X + 0.8f) < 1e-4 && std::fabs(e.start.Z) < 1e-4);
+    bottomFound =
+        bottomFound || (std::fabs(e.start.X + 0.8f) < 1e-4 && std::fabs(e.start.Z) < 1e-4);
   }
   EXPECT_TRUE(bottomFound);
 

@@ -105,7 +105,7 @@ TEST(ToolLibraryCut, GeometryLinesAreReadFromColumnSix) {
   // Shorter lines have nothing from column 6 on even after padding.
   EXPECT_THROW(ReadText("T0011", CrLf({"01 T*T *1*2*3", "&", "T001 Tri", "     S", "ab", "     1",
                                        "     1", "     1", "     C", "-"})),
-               ConversionError);
+               base::ConversionError);
 }
 
 TEST(ToolLibraryCut, KindIsTheFirstCharacterOfTheTitle) {
@@ -136,12 +136,30 @@ TEST(ToolLibraryCut, WithoutAHeaderTheLinesAfterTheSectionEndAreTheGeometry) {
   EXPECT_EQ(g.cutText, "C2");
 }
 
-TEST(ToolLibraryCut, NotANumberIsAConversionError) {
-  EXPECT_THROW(ReadText("T0011", CrLf({"01 T*T *x*2*3", "&"}) + Geometry("T001 Tri")),
-               ConversionError);
-  EXPECT_THROW(ReadText("T0011", CrLf({"01 T*T *1*2*3", "&", "T001 Tri", "     S", "     1.5.3",
-                                       "     1", "     1", "     1", "     C", "-"})),
-               ConversionError);
+// A value that is not a number, or too large for the drawing and the hundredths rule, stops the
+// load with a conversion error that names the file and the line of the value.
+TEST(ToolLibraryCut, BadValueIsAConversionErrorNamingItsLine) {
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {CrLf({"01 T*T *x*2*3", "&"}) + Geometry("T001 Tri"),
+       "cut.lib, line 1: 'x' is not a valid floating point value"},
+      {CrLf({"01 T*T *1*2*3", "&", "T001 Tri", "     S", "     1.5.3", "     1", "     1", "     1",
+             "     C", "-"}),
+       "cut.lib, line 5: '1.5.3' is not a valid floating point value"},
+      {CrLf({"01 T*T *1*2*3", "&", "T001 Tri", "     S", "     7", "     2e6", "     1", "     1",
+             "     C", "-"}),
+       "cut.lib, line 6: '2e6' is out of range"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadText("T0011", c.text);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const base::ConversionError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
 }
 
 TEST(ToolLibraryCut, Refusals) {

@@ -121,8 +121,8 @@ TEST(ToolLibraryDev, NotANumberIsAConversionError) {
   EXPECT_THROW(ReadText("H00001", CrLf({"H00001 T", "    60 1", "1234", "       2", "       3",
                                         "       4", "       5", "       6", "       7", "       8",
                                         "       9", "       10", "-"})),
-               ConversionError);
-  EXPECT_THROW(ReadText("H00001", CrLf({"H00001 T", "    60 x"})), ConversionError);
+               base::ConversionError);
+  EXPECT_THROW(ReadText("H00001", CrLf({"H00001 T", "    60 x"})), base::ConversionError);
 }
 
 TEST(ToolLibraryDev, SixtyOutlinePointsAreTheMost) {

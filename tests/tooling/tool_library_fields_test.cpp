@@ -76,7 +76,7 @@ TEST(ToolLibraryNumber, RefusesTextsThatAreNotNumbers) {
       {"+-1", '.'}, {"1e99", '.'}, {".", '.'},   {"0x10", '.'},  {"1,5.3", ','}, {"12a", '.'},
   };
   for (const auto& c : cases) {
-    EXPECT_THROW(LibraryNumber(c.text, c.separator), ConversionError) << '"' << c.text << '"';
+    EXPECT_THROW(LibraryNumber(c.text, c.separator), base::ConversionError) << '"' << c.text << '"';
   }
 }
 
@@ -86,7 +86,7 @@ TEST(ToolLibraryNumber, ResultDoesNotDependOnTheSystemSeparator) {
   const auto convert = [](const char* text, char separator) -> std::optional<float> {
     try {
       return LibraryNumber(FixDecimal(text, separator), separator);
-    } catch (const ConversionError&) {
+    } catch (const base::ConversionError&) {
       return std::nullopt;
     }
   };
@@ -145,7 +145,7 @@ TEST(ToolLibraryParseCutType, ReadsTheFiveStarFields) {
 TEST(ToolLibraryParseCutType, MissingOrBadValueIsAConversionError) {
   for (const char* line : {"01 TRI*T *x*1*2", "01 TRI*T *1*2", "01 TRI*T *1*2*", "01 TRI", "01", "",
                            "01 TRI*T *1*2*3*4", "01 TRI*T *1.5.3*1*2"}) {
-    EXPECT_THROW(ParseCutType(line), ConversionError) << line;
+    EXPECT_THROW(ParseCutType(line), base::ConversionError) << line;
   }
 }
 

@@ -110,10 +110,10 @@ TEST(ToolLibraryInst, AcceptsLineFeedOnlyAndAMissingLastLineEnd) {
 TEST(ToolLibraryInst, NotANumberIsAConversionError) {
   EXPECT_THROW(ReadText(1, CrLf({"010 T", "    H", "    I", "    1.5.3", "    2", "    3", "    4",
                                  "    5", "    6", "    C"})),
-               ConversionError);
+               base::ConversionError);
   EXPECT_THROW(ReadText(1, CrLf({"010 T", "    H", "    I", "    1", "    2", "    3", "    4",
                                  "    5", "", "    C"})),
-               ConversionError);
+               base::ConversionError);
 }
 
 TEST(ToolLibraryInst, Refusals) {

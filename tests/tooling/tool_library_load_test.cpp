@@ -89,7 +89,7 @@ TEST(ToolLibraryLoad, EachToolOfTheFixtureLibraries) {
 
 TEST(ToolLibraryLoad, HandIsAnyFifthCharacterOrEmpty) {
   ScratchFolder folder;
-  folder.CopyFixture("cut.lib");
+  CopyFixture(folder, "cut.lib");
   const std::string record = "    60 1\r\n" + std::string() +
                              "       1\r\n       2\r\n       3\r\n       4\r\n       5\r\n"
                              "       6\r\n       7\r\n       8\r\n       9\r\n       10\r\n-\r\n";
@@ -109,11 +109,11 @@ TEST(ToolLibraryLoad, MissingLibrariesInReadingOrder) {
   ScratchFolder folder;
   TOOL_CLASS tool;
   ExpectFatal([&] { tool.LoadTool(5, folder.path()); }, "Can't open INST.LIB", 1);
-  folder.CopyFixture("inst.lib");
+  CopyFixture(folder, "inst.lib");
   ExpectFatal([&] { tool.LoadTool(5, folder.path()); }, "Can't open DEV.LIB", 1);
-  folder.CopyFixture("dev.lib");
+  CopyFixture(folder, "dev.lib");
   ExpectFatal([&] { tool.LoadTool(5, folder.path()); }, "Can't open CUT.LIB", 1);
-  folder.CopyFixture("cut.lib");
+  CopyFixture(folder, "cut.lib");
   EXPECT_EQ(tool.LoadTool(5, folder.path()).cut, "Triangular 16");
 }
 
@@ -126,8 +126,8 @@ TEST(ToolLibraryLoad, ToolNumberRefusals) {
 
 TEST(ToolLibraryLoad, FailedLoadKeepsThePreviousToolButStoresTheNumber) {
   ScratchFolder folder;
-  folder.CopyFixture("dev.lib");
-  folder.CopyFixture("cut.lib");
+  CopyFixture(folder, "dev.lib");
+  CopyFixture(folder, "cut.lib");
   folder.Write("inst.lib", "070 Good\r\n    PTGNL1\r\n    T22B2\r\n    87.5\r\n    0\r\n"
                            "    0\r\n    0\r\n    0\r\n    0\r\n    F\r\n&\r\n"
                            "050 Bad\r\n    PTGNR1\r\n    T16A1\r\n    9o\r\n    0\r\n"
@@ -135,7 +135,7 @@ TEST(ToolLibraryLoad, FailedLoadKeepsThePreviousToolButStoresTheNumber) {
   TOOL_CLASS tool;
   tool.LoadTool(7, folder.path());
   tool.shapeBuilt = true;
-  EXPECT_THROW(tool.LoadTool(5, folder.path()), ConversionError);
+  EXPECT_THROW(tool.LoadTool(5, folder.path()), base::ConversionError);
   EXPECT_EQ(tool.number, 5);
   EXPECT_EQ(tool.info.title, "Good");
   EXPECT_EQ(tool.info.numberText, "07");
@@ -145,7 +145,7 @@ TEST(ToolLibraryLoad, FailedLoadKeepsThePreviousToolButStoresTheNumber) {
 TEST(ToolLibraryLoad, ReadsTheWorkingDirectoryByDefault) {
   ScratchFolder folder;
   for (const char* name : {"inst.lib", "dev.lib", "cut.lib"}) {
-    folder.CopyFixture(name);
+    CopyFixture(folder, name);
   }
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(folder.path());

@@ -1,16 +1,12 @@
-// Helpers of the tool-library tests: in-memory libraries, scratch folders and fatal-exit checks.
+// Helpers of the tool-library tests: in-memory libraries and the library fixtures.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
+#include <initializer_list>
 #include <string>
-#include <unistd.h>
 
-#include "turnsim/geometry/messages.h"
+#include "tests/support/fatal.h"
+#include "tests/support/scratch_folder.h"
 
 namespace turnsim::testing {
 
@@ -28,46 +24,9 @@ inline std::filesystem::path ToolFixtures() {
   return std::filesystem::path(TEST_FIXTURES) / "tool_library";
 }
 
-// Runs `action` and checks that it ends the program with `text` and `code`.
-inline void ExpectFatal(const std::function<void()>& action, const std::string& text, int code) {
-  try {
-    action();
-    ADD_FAILURE() << "expected FatalExit \"" << text << "\"";
-  } catch (const FatalExit& e) {
-    EXPECT_EQ(e.what(), text);
-    EXPECT_EQ(e.code(), code) << text;
-  }
+// Copies the fixture library `name` into `folder`.
+inline void CopyFixture(const ScratchFolder& folder, const std::string& name) {
+  std::filesystem::copy_file(ToolFixtures() / name, folder / name);
 }
-
-// A fresh empty folder, removed with everything in it at the end of the scope.
-class ScratchFolder {
-public:
-  ScratchFolder() {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("toollib-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
-  void CopyFixture(const std::string& name) const {
-    std::filesystem::copy_file(ToolFixtures() / name, path_ / name);
-  }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out << text;
-  }
-
-private:
-  std::filesystem::path path_;
-};
 
 } // namespace turnsim::testing

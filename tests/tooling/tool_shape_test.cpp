@@ -9,12 +9,15 @@
 #include <limits>
 #include <string>
 
+#include "base/messages.h"
+#include "tests/support/fatal.h"
 #include "tests/support/recording_messages.h"
-#include "turnsim/geometry/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
 namespace {
+
+using testing::ExpectFatal;
 
 using testing::RecordingMessages;
 
@@ -35,16 +38,6 @@ CldataCommand MoveTo(float x, float z) {
   k.code = kCommandLine;
   k.end = {x, z};
   return k;
-}
-
-void ExpectFatal(const std::function<void()>& action, const std::string& text, int code) {
-  try {
-    action();
-    ADD_FAILURE() << "expected FatalExit \"" << text << "\"";
-  } catch (const FatalExit& e) {
-    EXPECT_EQ(e.what(), text);
-    EXPECT_EQ(e.code(), code);
-  }
 }
 
 void ExpectPoint(XZPoint p, double x, double z, const char* what) {
@@ -264,7 +257,7 @@ TEST(PlacedHolder, OutlineEdges) {
 
 TEST(PlacedHolder, CoordinateThatIsNoNumberIsAConversionError) {
   const TOOL_CLASS tool = WithHolder({"0", "0", "1O", "0", "10", "-20"});
-  EXPECT_THROW(PlacedHolder(tool, MoveTo(0, 0)), ConversionError);
+  EXPECT_THROW(PlacedHolder(tool, MoveTo(0, 0)), base::ConversionError);
 }
 
 } // namespace

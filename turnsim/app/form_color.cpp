@@ -9,8 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "turnsim/app/view_colors.h"
 #include "turnsim/input/file_error.h"
+#include "turnsim/view/colors.h"
 
 namespace turnsim {
 
@@ -91,8 +91,8 @@ void TFormColor::ShowButtonColors() {
     const QColor text = ToQColor(ColorOf(i));
     const QColor face = palette.color(QPalette::Button);
     if (std::abs(text.lightness() - face.lightness()) < 64) {
-      palette.setColor(QPalette::Button, face.lightness() > 127 ? QColor(64, 64, 64)
-                                                                : QColor(224, 224, 224));
+      palette.setColor(QPalette::Button,
+                       face.lightness() > 127 ? QColor(64, 64, 64) : QColor(224, 224, 224));
     }
     palette.setColor(QPalette::ButtonText, text);
     colorButtons_[i]->setPalette(palette);

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "turnsim/app/colors_config.h"
 #include "turnsim/app/message_service.h"
+#include "turnsim/view/colors_config.h"
 
 class QPushButton;
 

@@ -8,9 +8,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
+#include "base/atomic_file.h"
+#include "base/export_error.h"
 #include "turnsim/app/about_box.h"
-#include "turnsim/export/atomic_file.h"
-#include "turnsim/export/export_error.h"
 #include "turnsim/input/file_error.h"
 
 namespace turnsim {
@@ -98,12 +98,13 @@ void TFListXZR::SaveLines(const QString& fileName) const {
   const QString text = memo_->toPlainText();
   const QStringList lines = text.isEmpty() ? QStringList() : text.split('\n');
   try {
-    WriteFileAtomically(QFile::encodeName(fileName).toStdString(), [&lines](std::ostream& out) {
-      for (const QString& line : lines) {
-        out << line.toStdString() << '\n';
-      }
-    });
-  } catch (const ExportError& error) {
+    base::WriteFileAtomically(QFile::encodeName(fileName).toStdString(),
+                              [&lines](std::ostream& out) {
+                                for (const QString& line : lines) {
+                                  out << line.toStdString() << '\n';
+                                }
+                              });
+  } catch (const base::ExportError& error) {
     throw FileError("Cannot create file \"" + fileName.toStdString() + "\". " + error.what());
   }
 }

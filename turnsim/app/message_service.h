@@ -7,14 +7,14 @@
 #include <deque>
 #include <string_view>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 
 class QWidget;
 
 namespace turnsim {
 
 // Shows modal boxes. Also a core Messages sink: Show() is an information box, Beep() a beep.
-class MessageService : public Messages {
+class MessageService : public base::Messages {
 public:
   enum class Answer { Yes, No, Cancel };
 

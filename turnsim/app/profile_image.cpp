@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "turnsim/app/start_picture.h"
-#include "turnsim/app/view_profile.h"
+#include "turnsim/view/profile_view.h"
 
 namespace turnsim {
 

@@ -10,85 +10,26 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
-#include "turnsim/geometry/number_text.h"
+#include "base/messages.h"
+#include "base/number_reading.h"
+#include "base/number_text.h"
 
 namespace turnsim {
 
 namespace {
 
-std::string Trimmed(const QString& text) {
-  return text.trimmed().toStdString();
-}
-
-// A whole text, spaces around it aside, as a decimal 32-bit integer with an optional sign.
+// A whole text, blanks around it aside, as a decimal 32-bit integer with an optional sign.
 std::int32_t IntegerOf(const QLineEdit* edit) {
-  const std::string text = Trimmed(edit->text());
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (first != last && *first == '+' && last - first > 1 && first[1] != '-') {
-    ++first;
-  }
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (first == last || error != std::errc() || end != last) {
-    throw ConversionError("'" + edit->text().toStdString() + "' is not a valid integer value");
-  }
-  return value;
+  return base::IntegerOrThrow(edit->text().toStdString(), base::DialogNumbers('.'), {});
 }
 
-// A whole text, spaces around it aside, as a decimal number written with `separator`:
-// sign, digits, fraction and exponent; the value must fit a 32-bit float.
+// A whole text, blanks around it aside, as a decimal number written with `separator`: sign,
+// digits, fraction and exponent, within the magnitude that geometry and drawing can hold.
 float FloatOf(const QLineEdit* edit, char separator) {
-  const std::string text = Trimmed(edit->text());
-  std::string plain;
-  std::size_t i = 0;
-  auto digits = [&] {
-    const std::size_t from = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-      plain += text[i++];
-    }
-    return i - from;
-  };
-  auto sign = [&] {
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-      plain += text[i] == '-' ? "-" : "";
-      ++i;
-    }
-  };
-  sign();
-  std::size_t mantissa = digits();
-  if (i < text.size() && text[i] == separator) {
-    plain += '.';
-    ++i;
-    mantissa += digits();
-  }
-  bool valid = mantissa > 0;
-  if (valid && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    plain += 'e';
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-      plain += text[i++];
-    }
-    valid = digits() > 0;
-  }
-  double value = 0.0;
-  if (valid && i == text.size()) {
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    valid = error == std::errc() && end == plain.data() + plain.size() &&
-            std::isfinite(static_cast<float>(value));
-  } else {
-    valid = false;
-  }
-  if (!valid) {
-    throw ConversionError("'" + edit->text().toStdString() +
-                          "' is not a valid floating point value");
-  }
-  return static_cast<float>(value);
+  return base::DecimalOrThrow(edit->text().toStdString(), base::DialogNumbers(separator), {});
 }
 
 } // namespace
@@ -150,11 +91,11 @@ void TFSetApr::FillFields() {
   editAproxRadial_->setText(QString::number(settings_.RadialApprox));
   editAproxLine_->setText(QString::number(settings_.LineApprox));
   editCldataStep_->setText(
-      QString::fromStdString(FormatGeneral(settings_.AnimationStep, separator)));
+      QString::fromStdString(base::FormatGeneral(settings_.AnimationStep, separator)));
   timerEdit_->setText(QString::number(timerGeom_.interval()));
-  editXa_->setText(QString::fromStdString(FormatGeneral(settings_.AngleX, separator)));
-  editYa_->setText(QString::fromStdString(FormatGeneral(settings_.AngleY, separator)));
-  editZa_->setText(QString::fromStdString(FormatGeneral(settings_.AngleZ, separator)));
+  editXa_->setText(QString::fromStdString(base::FormatGeneral(settings_.AngleX, separator)));
+  editYa_->setText(QString::fromStdString(base::FormatGeneral(settings_.AngleY, separator)));
+  editZa_->setText(QString::fromStdString(base::FormatGeneral(settings_.AngleZ, separator)));
 }
 
 void TFSetApr::showEvent(QShowEvent* event) {
@@ -176,7 +117,7 @@ void TFSetApr::ApplyFields() {
   const std::int32_t interval = IntegerOf(timerEdit_);
   if (interval < 0) {
     // A timer interval has no sign: a negative one is out of range, like any unsigned value.
-    throw ConversionError("Range check error");
+    throw base::ConversionError("Range check error");
   }
   timerGeom_.setInterval(interval);
   hide();
@@ -186,7 +127,7 @@ void TFSetApr::ApplyFields() {
 void TFSetApr::BitBtn1Click() {
   try {
     ApplyFields();
-  } catch (const ConversionError& error) {
+  } catch (const base::ConversionError& error) {
     messages_.Error(QString::fromStdString(error.what()));
   }
 }

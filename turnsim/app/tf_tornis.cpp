@@ -102,7 +102,7 @@ std::optional<int> TFTornis::StartUp(bool withSplash) {
   try {
     FormCreate();
     CreateDialogs(withSplash);
-  } catch (const FatalExit& fatal) {
+  } catch (const base::FatalExit& fatal) {
     messages_.Information(QString::fromStdString(fatal.what()));
     return fatal.code();
   } catch (const std::exception& error) {
@@ -193,7 +193,7 @@ void TFTornis::Guarded(const std::function<void()>& command) {
   }
   try {
     command();
-  } catch (const FatalExit& fatal) {
+  } catch (const base::FatalExit& fatal) {
     Fatal(fatal);
   } catch (const std::exception& error) {
     // The default error handler: conversion, file and export errors stop the command only. A
@@ -205,7 +205,7 @@ void TFTornis::Guarded(const std::function<void()>& command) {
   }
 }
 
-void TFTornis::Fatal(const FatalExit& fatal) {
+void TFTornis::Fatal(const base::FatalExit& fatal) {
   ending_ = true;
   TimerGeom->stop();
   messages_.Information(QString::fromStdString(fatal.what()));

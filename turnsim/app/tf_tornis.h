@@ -12,15 +12,15 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "turnsim/app/colors_config.h"
+#include "base/messages.h"
 #include "turnsim/app/file_chooser.h"
 #include "turnsim/app/message_service.h"
 #include "turnsim/app/tornis_menu.h"
-#include "turnsim/app/view_profile.h"
 #include "turnsim/app/viewer_launcher.h"
 #include "turnsim/export/gx_file.h"
-#include "turnsim/geometry/messages.h"
 #include "turnsim/simulation/simulation.h"
+#include "turnsim/view/colors_config.h"
+#include "turnsim/view/profile_view.h"
 
 namespace turnsim {
 
@@ -116,13 +116,13 @@ private:
   void Guarded(const std::function<void()>& command);
   // Stops the animation timer: "Animation stoped." and the Run/Stop button released.
   void StopAnimation();
-  void Fatal(const FatalExit& fatal);
+  void Fatal(const base::FatalExit& fatal);
   void End(int code);
   void DrawFullView(int zoomChange);
   void StartViewer();
 
   MessageService& messages_;
-  MessagesScope messagesScope_;
+  base::MessagesScope messagesScope_;
   std::filesystem::path workFolder_;
   std::unique_ptr<FileChooser> files_;
   std::unique_ptr<ViewerLauncher> viewer_;

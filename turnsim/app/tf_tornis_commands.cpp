@@ -10,10 +10,10 @@
 #include "turnsim/app/set_apr_dialog.h"
 #include "turnsim/app/status_panels.h"
 #include "turnsim/app/tf_tornis.h"
-#include "turnsim/export/part_solid.h"
 #include "turnsim/export/profile_listing.h"
 #include "turnsim/export/profile_writer.h"
 #include "turnsim/export/scene_export.h"
+#include "turnsim/export/solid_file.h"
 
 namespace turnsim {
 
@@ -171,15 +171,17 @@ void TFTornis::N3DVewPartOnly1Click() {
     return;
   }
   Guarded([&] {
-    if (WritePartSolid(*partWriter_, sim_.CutProfile, sim_.Settings.LineApprox, 0)) {
+    if (WritePartSolidFile(*partWriter_, sim_.CutProfile, sim_.Settings.LineApprox, 0,
+                           workFolder_)) {
       StartViewer();
     }
   });
 }
 
 void TFTornis::StartViewer() {
-  // A viewer that cannot be started is not reported.
-  viewer_->Start();
+  // The viewer reads what was just written, so it starts in the working folder. A viewer that
+  // cannot be started is not reported.
+  viewer_->Start(workFolder_);
 }
 
 void TFTornis::Viewprofilelist1Click() {

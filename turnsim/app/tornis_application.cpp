@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 
 namespace turnsim {
 
@@ -12,7 +12,7 @@ TornisApplication::TornisApplication(int& argc, char** argv) : QApplication(argc
 bool TornisApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
-  } catch (const FatalExit& fatal) {
+  } catch (const base::FatalExit& fatal) {
     if (messages_ != nullptr) {
       messages_->Information(QString::fromStdString(fatal.what()));
     } else {

@@ -20,9 +20,11 @@ QString ViewerLauncher::ViewerProgram(const QString& folder) {
   return kViewerName;
 }
 
-bool ViewerLauncher::Start() {
-  return QProcess::startDetached(ViewerProgram(QCoreApplication::applicationDirPath()), {},
-                                 QDir::currentPath());
+bool ViewerLauncher::Start(const std::filesystem::path& folder) {
+  const QString where = folder.empty()
+                            ? QDir::currentPath()
+                            : QDir(QString::fromStdString(folder.string())).absolutePath();
+  return QProcess::startDetached(ViewerProgram(QCoreApplication::applicationDirPath()), {}, where);
 }
 
 } // namespace turnsim

@@ -1,6 +1,8 @@
 // Starts the 3D viewer kinora: beside the running program first, then on the search path,
-// detached, in the current working directory, without waiting.
+// detached, in the working folder, without waiting.
 #pragma once
+
+#include <filesystem>
 
 #include <QString>
 
@@ -9,8 +11,9 @@ namespace turnsim {
 class ViewerLauncher {
 public:
   virtual ~ViewerLauncher() = default;
-  // Returns whether the viewer was started; the caller does not report a failure.
-  virtual bool Start();
+  // Starts the viewer in `folder` (the current directory when empty). Returns whether it was
+  // started; the caller does not report a failure.
+  virtual bool Start(const std::filesystem::path& folder);
 
   // The program to run: `folder`/kinora when it exists, else the bare name for the search path.
   static QString ViewerProgram(const QString& folder);

@@ -1,26 +1,31 @@
 // Parsing of turnsim-batch's options: every value is checked, nothing is guessed.
 #include "turnsim/batch/batch_options.h"
 
-#include <charconv>
-#include <cmath>
 #include <string_view>
+
+#include "base/number_reading.h"
 
 namespace turnsim {
 
 namespace {
 
-template <typename T> bool ParseNumber(std::string_view text, T& value) {
-  if (text.empty()) {
-    return false;
-  }
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if constexpr (std::is_floating_point_v<T>) {
-    if (result.ec == std::errc() && !std::isfinite(value)) {
-      return false;
-    }
-  }
-  return result.ec == std::errc() && result.ptr == end;
+bool ParseNumber(std::string_view text, std::int32_t& value) {
+  const auto read = base::ReadInteger(text, base::kBatchOptionNumbers);
+  value = read.value_or(0);
+  return read.has_value();
+}
+
+bool ParseNumber(std::string_view text, std::int64_t& value) {
+  const auto read = base::ReadInteger64(text, base::kBatchOptionNumbers);
+  value = read.value_or(0);
+  return read.has_value();
+}
+
+// Lengths and angles: within the magnitude that geometry and drawing can hold.
+bool ParseNumber(std::string_view text, float& value) {
+  const auto read = base::ReadDecimal(text, base::kBatchOptionNumbers);
+  value = read.value_or(0.0f);
+  return read.has_value();
 }
 
 } // namespace
@@ -92,8 +97,9 @@ ParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
         return fail("--step needs a length in mm (0 or more)");
       }
       if (o.animationStep > 0 && o.animationStep < kMinAnimationStep) {
-        return fail("--step " + v + " is shorter than the 0.01 mm that the simulation tells "
-                                    "apart: give 0.01 or more, or 0 to keep motions whole");
+        return fail("--step " + v +
+                    " is shorter than the 0.01 mm that the simulation tells "
+                    "apart: give 0.01 or more, or 0 to keep motions whole");
       }
     } else if (arg == "--line-approx") {
       if (!value(v) || !ParseNumber(v, o.lineApprox) || o.lineApprox < 1 ||
@@ -111,8 +117,7 @@ ParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
     } else if (arg == "--angles") {
       const std::size_t c1 = value(v) ? v.find(',') : std::string::npos;
       const std::size_t c2 = c1 == std::string::npos ? c1 : v.find(',', c1 + 1);
-      if (c2 == std::string::npos ||
-          !ParseNumber(std::string_view(v).substr(0, c1), o.angleX) ||
+      if (c2 == std::string::npos || !ParseNumber(std::string_view(v).substr(0, c1), o.angleX) ||
           !ParseNumber(std::string_view(v).substr(c1 + 1, c2 - c1 - 1), o.angleY) ||
           !ParseNumber(std::string_view(v).substr(c2 + 1), o.angleZ)) {
         return fail("--angles needs three angles in degrees: X,Y,Z");

@@ -2,6 +2,7 @@
 // results in files.
 #include "turnsim/batch/batch_run.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,20 +16,19 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "turnsim/app/colors_config.h"
-#include "turnsim/app/view_profile.h"
+#include "base/atomic_file.h"
+#include "base/export_error.h"
+#include "base/messages.h"
 #include "turnsim/batch/progress_bar.h"
-#include "turnsim/export/atomic_file.h"
-#include "turnsim/export/export_error.h"
 #include "turnsim/export/gx_file.h"
-#include "turnsim/export/part_solid.h"
 #include "turnsim/export/profile_listing.h"
 #include "turnsim/export/scene_export.h"
 #include "turnsim/export/solid_file.h"
 #include "turnsim/geometry/area.h"
-#include "turnsim/geometry/messages.h"
 #include "turnsim/input/cldata.h"
 #include "turnsim/simulation/simulation.h"
+#include "turnsim/view/colors_config.h"
+#include "turnsim/view/profile_view.h"
 
 namespace turnsim {
 
@@ -38,7 +38,7 @@ constexpr int kExitFatal = 2;
 constexpr int kExitUsage = 64;
 
 // Core texts become counted warnings on stderr; a progress bar in the way is cleared first.
-class ConsoleMessages : public Messages {
+class ConsoleMessages : public base::Messages {
 public:
   ConsoleMessages(std::FILE* err, ProgressBar*& bar) : err_(err), bar_(bar) {}
   void Show(std::string_view text) override {
@@ -81,6 +81,15 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
+// A number with `decimals` digits after the point, as "%.*f" prints it in the C locale, whatever
+// the locale of the moment.
+std::string Fixed(double value, int decimals) {
+  char buffer[400];
+  const auto printed =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return std::string(buffer, printed.ptr);
+}
+
 void PrintError(std::FILE* err, const std::string& text) {
   std::fprintf(err, "turnsim-batch: %s\n", text.c_str());
 }
@@ -92,8 +101,8 @@ public:
     std::string pattern =
         (std::filesystem::temp_directory_path() / "turnsim-batch-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-      throw ExportError("Can't create a temporary folder in " +
-                        std::filesystem::temp_directory_path().string() + ".");
+      throw base::ExportError("Can't create a temporary folder in " +
+                              std::filesystem::temp_directory_path().string() + ".");
     }
     path_ = pattern;
   }
@@ -114,12 +123,12 @@ std::string FileBytes(const std::filesystem::path& file) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (!in) {
-    throw ExportError("Can't read " + file.string() + ".");
+    throw base::ExportError("Can't read " + file.string() + ".");
   }
   return std::move(bytes).str();
 }
 
-void StageBytes(AtomicFileSet& files, const std::filesystem::path& target,
+void StageBytes(base::AtomicFileSet& files, const std::filesystem::path& target,
                 const std::string& bytes) {
   files.Stage(target, [&bytes](std::ostream& out) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -131,28 +140,28 @@ void StageBytes(AtomicFileSet& files, const std::filesystem::path& target,
 std::string PngBytes(Simulation& sim) {
   ViewColors colours;
   if (std::filesystem::exists("colors.cfg")) {
-    LoadColors({}, colours, CurrentMessages());
+    LoadColors({}, colours, base::CurrentMessages());
   }
   QImage image;
   ProfileView view;
   if (!view.DrawFullView(image, sim, colours, 0)) {
-    throw ExportError("the view could not be drawn");
+    throw base::ExportError("the view could not be drawn");
   }
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) {
-    throw ExportError("the view could not be encoded as PNG");
+    throw base::ExportError("the view could not be encoded as PNG");
   }
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 // Stages every file asked for on the command line, from the cut profile of the run. Nothing is
 // replaced here: the caller commits the set once all of them were written.
-void StageOutputs(const BatchOptions& o, Simulation& sim, AtomicFileSet& files) {
+void StageOutputs(const BatchOptions& o, Simulation& sim, base::AtomicFileSet& files) {
   const bool needsCut = !o.dxfFile.empty() || o.partX || o.scene || !o.pngFile.empty();
   if (needsCut && !sim.CutDone) {
-    throw ExportError("no motion was executed, so there is no cut profile to export");
+    throw base::ExportError("no motion was executed, so there is no cut profile to export");
   }
   StagingFolder staging;
   if (!o.listFile.empty()) {
@@ -174,7 +183,7 @@ void StageOutputs(const BatchOptions& o, Simulation& sim, AtomicFileSet& files) 
   if (o.partX) {
     GXfile part(o.radialApprox, kShapePart);
     if (!WritePartSolidFile(part, sim.CutProfile, o.lineApprox, 0, staging.path())) {
-      throw ExportError("\"aprox.x\" could not be written");
+      throw base::ExportError("\"aprox.x\" could not be written");
     }
     StageBytes(files, std::string(kPartSolidFile),
                FileBytes(staging.path() / std::string(kPartSolidFile)));
@@ -215,32 +224,24 @@ void StageOutputs(const BatchOptions& o, Simulation& sim, AtomicFileSet& files) 
 } // namespace
 
 std::string SummaryLine(const BatchSummary& s) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer,
-                "%s: %lld commands, %lld motions (%lld tolerant, %lld refused), %lld warnings; "
-                "profile of %lld elements, area %.3f mm2; %.3f s",
-                s.model.c_str(), static_cast<long long>(s.commands),
-                static_cast<long long>(s.motions), static_cast<long long>(s.tolerant),
-                static_cast<long long>(s.refused), static_cast<long long>(s.warnings),
-                static_cast<long long>(s.elements), s.areaMm2, s.seconds);
-  return buffer;
+  return s.model + ": " + std::to_string(s.commands) + " commands, " + std::to_string(s.motions) +
+         " motions (" + std::to_string(s.tolerant) + " tolerant, " + std::to_string(s.refused) +
+         " refused), " + std::to_string(s.warnings) + " warnings; profile of " +
+         std::to_string(s.elements) + " elements, area " + Fixed(s.areaMm2, 3) + " mm2; " +
+         Fixed(s.seconds, 3) + " s";
 }
 
 void WriteSummaryJson(std::ostream& out, const BatchSummary& s) {
-  char area[64];
-  char seconds[64];
-  std::snprintf(area, sizeof area, "%.6f", s.areaMm2);
-  std::snprintf(seconds, sizeof seconds, "%.6f", s.seconds);
   out << "{\n"
       << "  \"model\": " << JsonString(s.model) << ",\n"
-      << "  \"commands\": " << s.commands << ",\n"
-      << "  \"motions\": " << s.motions << ",\n"
-      << "  \"tolerant\": " << s.tolerant << ",\n"
-      << "  \"refused\": " << s.refused << ",\n"
-      << "  \"warnings\": " << s.warnings << ",\n"
-      << "  \"elements\": " << s.elements << ",\n"
-      << "  \"area_mm2\": " << area << ",\n"
-      << "  \"seconds\": " << seconds << "\n"
+      << "  \"commands\": " << std::to_string(s.commands) << ",\n"
+      << "  \"motions\": " << std::to_string(s.motions) << ",\n"
+      << "  \"tolerant\": " << std::to_string(s.tolerant) << ",\n"
+      << "  \"refused\": " << std::to_string(s.refused) << ",\n"
+      << "  \"warnings\": " << std::to_string(s.warnings) << ",\n"
+      << "  \"elements\": " << std::to_string(s.elements) << ",\n"
+      << "  \"area_mm2\": " << Fixed(s.areaMm2, 6) << ",\n"
+      << "  \"seconds\": " << Fixed(s.seconds, 6) << "\n"
       << "}\n";
 }
 
@@ -264,7 +265,7 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
 
   ProgressBar* bar = nullptr;
   ConsoleMessages messages(err, bar);
-  MessagesScope scope(messages);
+  base::MessagesScope scope(messages);
   SilentObserver observer;
   Simulation sim(observer);
   BatchSummary summary;
@@ -317,7 +318,7 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     // Either every file asked for is written, or none is.
-    AtomicFileSet files;
+    base::AtomicFileSet files;
     StageOutputs(o, sim, files);
     summary.commands = sim.Counters.commands;
     summary.motions = sim.Counters.motions;
@@ -334,9 +335,9 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
   } catch (const StepCountError& e) {
     return fatal(std::string(e.what()) + " Give a longer --step, or --step 0 to keep every "
                                          "motion whole.");
-  } catch (const FatalExit& e) {
+  } catch (const base::FatalExit& e) {
     return fatal(e.what());
-  } catch (const ConversionError& e) {
+  } catch (const base::ConversionError& e) {
     return fatal(e.what());
   } catch (const std::exception& e) {
     return fatal(e.what());

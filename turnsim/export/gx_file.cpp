@@ -6,10 +6,8 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "turnsim/export/atomic_file.h"
-#include "turnsim/export/export_error.h"
+#include "base/messages.h"
 #include "turnsim/export/float_to_point.h"
-#include "turnsim/geometry/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
@@ -19,7 +17,6 @@ namespace {
 constexpr std::string_view kTooManyPoints =
     "I > MaxR Not enaught memory!\n Try to change aproximation settings.";
 constexpr std::string_view kInvalidShape = "Invalid Shape number in class GXfile";
-constexpr std::string_view kCantOpen = "Can't open DirectX file.";
 
 bool ValidShape(std::int32_t shape) {
   return shape >= kShapePart && shape <= kShapeBackCone;
@@ -136,7 +133,7 @@ std::string GXfile::FileName(std::int32_t shape, std::int32_t fileIndex) {
 void GXfile::SetPoints(std::span<const double> radii, std::span<const double> axial,
                        std::int32_t lastIndex, std::span<const std::uint8_t> flags) {
   if (lastIndex > kMaxPoints - 1) {
-    throw FatalExit(std::string(kTooManyPoints), 0);
+    throw base::FatalExit(std::string(kTooManyPoints), 0);
   }
   if (lastIndex < 1) {
     throw std::invalid_argument("GXfile: a profile needs at least two points");
@@ -180,32 +177,11 @@ std::int32_t GXfile::FaceCount() const {
 
 bool GXfile::Write(std::ostream& out) const {
   if (!ValidShape(shape_)) {
-    ShowMessage(kInvalidShape);
+    base::ShowMessage(kInvalidShape);
     return false;
   }
   const std::string text = Text();
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  return true;
-}
-
-bool GXfile::MakeSolid(std::span<const double> radii, std::span<const double> axial,
-                       std::int32_t lastIndex, std::span<const std::uint8_t> flags,
-                       std::int32_t fileIndex) {
-  SetPoints(radii, axial, lastIndex, flags);
-  if (!ValidShape(shape_)) {
-    ShowMessage(kInvalidShape);
-    return false;
-  }
-  const std::string name = FileName(shape_, fileIndex);
-  const std::string text = Text();
-  try {
-    WriteFileAtomically(name, [&text](std::ostream& out) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    });
-  } catch (const ExportError&) {
-    ShowMessage(kCantOpen);
-    return false;
-  }
   return true;
 }
 

@@ -18,7 +18,7 @@ inline constexpr std::int32_t kShapeSpindle = 1;   // "Spindle"
 inline constexpr std::int32_t kShapeFrontCone = 2; // "F_Cone"
 inline constexpr std::int32_t kShapeBackCone = 3;  // "B_Cone"
 
-// The files of the solids, in the working directory. One name each, for writing and reading.
+// The files of the solids, in the working folder. One name each, for writing and reading.
 inline constexpr std::string_view kPartSolidFile = "aprox.x";   // part, file index 0
 inline constexpr std::string_view kSceneSolidFile = "aprox1.x"; // part, file index 1
 inline constexpr std::string_view kSpindleSolidFile = "spin_x.x";
@@ -37,20 +37,11 @@ public:
   GXfile(std::int32_t angularSteps, std::int32_t shape);
 
   // Takes the points 0 ... lastIndex (radial X in `radii`, axial Z in `axial`, one flag each:
-  // non-zero gives the part's faces that start at the point the second material), turns them
-  // and writes the solid's file in the working directory, replacing it as a whole. fileIndex
-  // picks the part's file (0 "aprox.x", 1 "aprox1.x") and is not used for the other shapes.
-  // Returns true when the file was written. Refusals:
-  // - more than kMaxPoints points: throws FatalExit (exit code 0) with the settings hint;
-  // - a shape outside 0 ... 3: shows "Invalid Shape number in class GXfile", writes nothing;
-  // - the file cannot be written: shows "Can't open DirectX file.", the old file stays.
-  bool MakeSolid(std::span<const double> radii, std::span<const double> axial,
-                 std::int32_t lastIndex, std::span<const std::uint8_t> flags,
-                 std::int32_t fileIndex);
-
-  // The first steps of MakeSolid without the file: the point count check (FatalExit), the copy
-  // of the points, the closed test and the turned tables. Arrays shorter than lastIndex + 1, a
-  // lastIndex below 1 or a coordinate that is not finite throw std::invalid_argument.
+  // non-zero gives the part's faces that start at the point the second material): the point
+  // count check (more than kMaxPoints points throw FatalExit, exit code 0, with the settings
+  // hint), the copy of the points, the closed test and the turned tables. Arrays shorter than
+  // lastIndex + 1, a lastIndex below 1 or a coordinate that is not finite throw
+  // std::invalid_argument. The file is written by WriteSolidFile (solid_file.h).
   void SetPoints(std::span<const double> radii, std::span<const double> axial,
                  std::int32_t lastIndex, std::span<const std::uint8_t> flags);
 

@@ -9,8 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "turnsim/export/atomic_file.h"
-#include "turnsim/export/export_error.h"
+#include "base/atomic_file.h"
+#include "base/export_error.h"
+#include "base/number_reading.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
@@ -50,13 +51,6 @@ void StripCarriageReturn(std::string& line) {
   }
 }
 
-std::string_view TrimRight(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 // Copies what is left of a template line by line; characters after the last line feed are not
 // a line and are not copied.
 void CopyCompleteLines(std::istream& in, std::string& text) {
@@ -82,12 +76,12 @@ void Line(std::string& text, std::string_view line) {
 std::string ReadTemplate(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    throw ExportError("Can't open DXF template file " + path.string() + ".");
+    throw base::ExportError("Can't open DXF template file " + path.string() + ".");
   }
   std::ostringstream content;
   content << in.rdbuf();
   if (in.bad()) {
-    throw ExportError("Can't read DXF template file " + path.string() + ".");
+    throw base::ExportError("Can't read DXF template file " + path.string() + ".");
   }
   return content.str();
 }
@@ -159,21 +153,22 @@ void ProfileWriter::WriteDxf(std::ostream& out, std::istream& headerTemplate,
   std::string line;
   for (int number = 1; number <= kHeaderLines; ++number) {
     if (!std::getline(headerTemplate, line)) {
-      throw ExportError("The DXF template ddff1.ibm ends at line " + std::to_string(number - 1) +
-                        "; its line 26 must be $EXTMIN.");
+      throw base::ExportError("The DXF template ddff1.ibm ends at line " +
+                              std::to_string(number - 1) + "; its line 26 must be $EXTMIN.");
     }
     StripCarriageReturn(line);
     if (line.size() > kMaxTemplateLine) {
-      throw ExportError("Line " + std::to_string(number) +
-                        " of the DXF template ddff1.ibm is longer than 49 characters.");
+      throw base::ExportError("Line " + std::to_string(number) +
+                              " of the DXF template ddff1.ibm is longer than 49 characters.");
     }
     Line(text, line);
   }
-  if (TrimRight(line) != "$EXTMIN") {
-    throw ExportError("Line 26 of the DXF template ddff1.ibm is not $EXTMIN.");
+  if (base::TrimTrailingBlanks(line) != "$EXTMIN") {
+    throw base::ExportError("Line 26 of the DXF template ddff1.ibm is not $EXTMIN.");
   }
   if (headerTemplate.peek() != '$') {
-    throw ExportError("Line 27 of the DXF template ddff1.ibm does not name a header variable.");
+    throw base::ExportError(
+        "Line 27 of the DXF template ddff1.ibm does not name a header variable.");
   }
 
   // The drawing's x is the lathe's Z, shifted so that a profile reaching negative Z starts at 0;
@@ -264,7 +259,7 @@ void ProfileWriter::WriteDxf(const std::filesystem::path& fileName,
   std::istringstream footerStream(footer);
   WriteDxf(text, headerStream, footerStream);
   const std::string content = text.str();
-  WriteFileAtomically(fileName, [&content](std::ostream& out) {
+  base::WriteFileAtomically(fileName, [&content](std::ostream& out) {
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
   });
 }

@@ -4,20 +4,21 @@
 
 #include <array>
 
-#include "turnsim/export/atomic_file.h"
-#include "turnsim/export/export_error.h"
+#include "base/atomic_file.h"
+#include "base/export_error.h"
+#include "base/messages.h"
 #include "turnsim/export/gx_file.h"
 #include "turnsim/export/machine_solids.h"
 #include "turnsim/export/solid_file.h"
 #include "turnsim/export/tool_meshes.h"
-#include "turnsim/geometry/messages.h"
 #include "turnsim/tooling/jaws.h"
 
 namespace turnsim {
 
 SceneSolids ExportScene(const SceneInputs& inputs, const std::filesystem::path& folder) {
   if (inputs.machine == nullptr) {
-    throw ExportError("There is no machine tool in the tools database; the 3D scene needs one.");
+    throw base::ExportError(
+        "There is no machine tool in the tools database; the 3D scene needs one.");
   }
   const Machine& machine = *inputs.machine;
   const ProfileReference& reference = inputs.reference;
@@ -37,7 +38,7 @@ SceneSolids ExportScene(const SceneInputs& inputs, const std::filesystem::path& 
   auto shown = [](const XMASH* mesh) { return !mesh->vertices.empty(); };
 
   try {
-    WriteFileAtomically(folder / kSceneFile, [&](std::ostream& out) {
+    base::WriteFileAtomically(folder / kSceneFile, [&](std::ostream& out) {
       OpenScene(out);
       for (const XMASH* mesh : meshes) {
         if (shown(mesh)) {
@@ -48,7 +49,7 @@ SceneSolids ExportScene(const SceneInputs& inputs, const std::filesystem::path& 
       // A part solid that could not be written now is missing, whatever an earlier export
       // left under its name.
       if (!partWritten) {
-        throw FatalExit("Can't open temporary file!", 0);
+        throw base::FatalExit("Can't open temporary file!", 0);
       }
       CopySolid(folder / GXfile::FileName(kShapePart, 1), out);
       if (solids.spindle) {
@@ -72,8 +73,8 @@ SceneSolids ExportScene(const SceneInputs& inputs, const std::filesystem::path& 
       }
       WriteLights(out);
     });
-  } catch (const ExportError&) {
-    throw FatalExit("Can't create mash file!", 0);
+  } catch (const base::ExportError&) {
+    throw base::FatalExit("Can't create mash file!", 0);
   }
   return solids;
 }

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/messages.h"
 #include "turnsim/geometry/matrix.h"
-#include "turnsim/geometry/messages.h"
 
 namespace turnsim {
 
@@ -265,7 +265,7 @@ void CopySolid(const std::filesystem::path& file, std::ostream& out) {
     in.open(file, std::ios::binary);
   }
   if (!in) {
-    throw FatalExit("Can't open temporary file!", 0);
+    throw base::FatalExit("Can't open temporary file!", 0);
   }
   CopySolid(in, out);
 }

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "turnsim/export/atomic_file.h"
-#include "turnsim/export/export_error.h"
+#include "base/atomic_file.h"
+#include "base/export_error.h"
+#include "base/messages.h"
 #include "turnsim/geometry/finishing.h"
-#include "turnsim/geometry/messages.h"
 
 namespace turnsim {
 
@@ -20,12 +20,12 @@ bool WriteSolidFile(const GXfile& solid, std::int32_t fileIndex,
   }
   const std::string content = std::move(text).str();
   try {
-    WriteFileAtomically(folder / GXfile::FileName(solid.shape(), fileIndex),
-                        [&content](std::ostream& out) {
-                          out.write(content.data(), static_cast<std::streamsize>(content.size()));
-                        });
-  } catch (const ExportError&) {
-    ShowMessage("Can't open DirectX file.");
+    base::WriteFileAtomically(
+        folder / GXfile::FileName(solid.shape(), fileIndex), [&content](std::ostream& out) {
+          out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        });
+  } catch (const base::ExportError&) {
+    base::ShowMessage("Can't open DirectX file.");
     return false;
   }
   return true;
@@ -34,7 +34,7 @@ bool WriteSolidFile(const GXfile& solid, std::int32_t fileIndex,
 bool WritePartSolidFile(GXfile& part, const Contour& profile, std::int32_t lineApprox,
                         std::int32_t fileIndex, const std::filesystem::path& folder) {
   if (profile.empty()) {
-    throw ExportError("The part profile is empty; there is no solid to write.");
+    throw base::ExportError("The part profile is empty; there is no solid to write.");
   }
   const Contour lines = ApproximateArcs(profile, static_cast<float>(lineApprox));
   std::vector<double> x(lines.size() + 1);

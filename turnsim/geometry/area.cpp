@@ -74,6 +74,8 @@ Contour ClockwiseContour(const Contour& contour) {
   return turned;
 }
 
-double ProfileArea(const Contour& profile) { return std::fabs(SignedArea(profile)); }
+double ProfileArea(const Contour& profile) {
+  return std::fabs(SignedArea(profile));
+}
 
 } // namespace turnsim

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
@@ -81,8 +81,8 @@ bool OnArc(const Otr& arc, XZPoint p) {
   const double sweep = ArcSweepRadians(arc.start, arc.end, arc.centre, arc.radius);
   const double a0 = std::atan2(static_cast<double>(arc.start.X) - arc.centre.X,
                                static_cast<double>(arc.start.Z) - arc.centre.Z);
-  const double a = std::atan2(static_cast<double>(p.X) - arc.centre.X,
-                              static_cast<double>(p.Z) - arc.centre.Z);
+  const double a =
+      std::atan2(static_cast<double>(p.X) - arc.centre.X, static_cast<double>(p.Z) - arc.centre.Z);
   double t = arc.radius > 0 ? a0 - a : a - a0;
   t = std::fmod(t, 2.0 * std::numbers::pi);
   if (t < 0) {
@@ -97,7 +97,7 @@ bool OnArc(const Otr& arc, XZPoint p) {
 XZSegment Intersect(const Otr& a, const Otr& b) {
   const auto known = [](const Otr& e) { return e.IsLine() || e.IsArc(); };
   if (!known(a) || !known(b)) {
-    ShowMessage("There is no circle!");
+    base::ShowMessage("There is no circle!");
     return {};
   }
   if (a.IsArc() || b.IsArc()) {
@@ -148,8 +148,7 @@ XZSegment LineLineIntersection(const Otr& a, const Otr& b) {
     // Parallel: only collinear lines meet, along the overlap of the two segments.
     const double qz = static_cast<double>(b.start.Z) - a.start.Z;
     const double qx = static_cast<double>(b.start.X) - a.start.X;
-    const double apart = la > 0 ? std::fabs(qz * rx - qx * rz) / la
-                                : std::hypot(qz, qx);
+    const double apart = la > 0 ? std::fabs(qz * rx - qx * rz) / la : std::hypot(qz, qx);
     if (apart > kCollinear) {
       return result;
     }
@@ -222,8 +221,8 @@ XZSegment LineArcIntersection(const ElementPair& pair) {
     const double t = s / length;
     const XZPoint local{static_cast<float>(px + s * ux), static_cast<float>(pz + s * uz), 0};
     // A crossing at the line's start belongs to the element before it.
-    const bool onLine = t >= -slack && t <= 1 + slack &&
-                        !SamePoint(local, XZPoint{line.start.X, line.start.Z, 0});
+    const bool onLine =
+        t >= -slack && t <= 1 + slack && !SamePoint(local, XZPoint{line.start.X, line.start.Z, 0});
     const bool onArc = OnArc(arc, local);
     XZPoint p = AddPoints(local, shift);
     p.flag = onLine && onArc ? 1 : 0;

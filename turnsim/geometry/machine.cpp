@@ -1,14 +1,10 @@
-// The machine outlines drawn around the part and the reader of the machine-tool list.
+// The machine outlines drawn around the part.
 #include "turnsim/geometry/machine.h"
 
-#include <charconv>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <numbers>
-#include <optional>
 
-#include "turnsim/geometry/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
@@ -62,44 +58,6 @@ RevolvedProfile ConeProfileOf(const Contour& outline, std::int32_t shape) {
   solid.x.front() = 0.1;
   solid.x.back() = 0.1;
   return solid;
-}
-
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && blank(s.front())) {
-    s.remove_prefix(1);
-  }
-  while (!s.empty() && blank(s.back())) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
-// A decimal number written with "." or "," as its decimal point, whatever the locale.
-std::optional<float> ParseDecimal(std::string_view text) {
-  std::string s(Trim(text));
-  if (s.size() > 1 && s[0] == '+' && s[1] != '-') {
-    s.erase(0, 1);
-  }
-  if (const auto comma = s.find(','); comma != std::string::npos) {
-    s[comma] = '.';
-  }
-  float value = 0.0f;
-  const char* first = s.data();
-  const char* last = s.data() + s.size();
-  const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
-  if (s.empty() || ec != std::errc() || end != last || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-float MachineValue(std::string_view text, std::string_view source, int lineNumber) {
-  if (const auto value = ParseDecimal(text)) {
-    return *value;
-  }
-  throw ConversionError(std::string(source) + ", line " + std::to_string(lineNumber) + ": '" +
-                        std::string(Trim(text)) + "' is not a valid floating point value");
 }
 
 } // namespace
@@ -194,54 +152,6 @@ RevolvedProfile LeftConeSolidProfile(const Machine& machine, const ProfileRefere
 
 RevolvedProfile RightConeSolidProfile(const Machine& machine, const ProfileReference& profile) {
   return ConeProfileOf(RightConeOutline(machine, profile), 3);
-}
-
-std::vector<Machine> ParseMachineTools(std::istream& in, std::string_view source) {
-  std::vector<Machine> machines;
-  std::string line;
-  int lineNumber = 0;
-  while (std::getline(in, line)) {
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    if (lineNumber == 1) {
-      continue; // the heading
-    }
-    // A line of blanks ends the list like an empty one.
-    if (Trim(line).empty()) {
-      break;
-    }
-    const std::string_view text(line);
-    const std::size_t star1 = text.find('*');
-    const std::size_t star2 = star1 == std::string_view::npos ? star1 : text.find('*', star1 + 1);
-    Machine m;
-    m.name = std::string(text.substr(0, star1));
-    // A missing field converts like an empty text: it is not a number.
-    const std::string_view first = star1 == std::string_view::npos
-                                       ? std::string_view()
-                                       : text.substr(star1 + 1, star2 - star1 - 1);
-    const std::string_view second =
-        star2 == std::string_view::npos ? std::string_view() : text.substr(star2 + 1);
-    m.value1 = MachineValue(first, source, lineNumber);
-    m.value2 = MachineValue(second, source, lineNumber);
-    machines.push_back(std::move(m));
-  }
-  return machines;
-}
-
-std::vector<Machine> ReadMachineTools(const std::filesystem::path& file) {
-  // A folder of that name is as missing as no file at all.
-  std::error_code ignored;
-  std::ifstream in;
-  if (!std::filesystem::is_directory(file, ignored)) {
-    in.open(file, std::ios::binary);
-  }
-  if (!in.is_open()) {
-    CurrentMessages().Beep();
-    throw FatalExit("Program can't find tools database!", 0);
-  }
-  return ParseMachineTools(in, file.filename().string());
 }
 
 } // namespace turnsim

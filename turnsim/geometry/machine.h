@@ -1,12 +1,9 @@
 // The machine tool around the workpiece: its record, the proportions derived from it, the
-// spindle, cone and axis outlines, and the machine-tool list read from mach.lib.
+// spindle, cone and axis outlines.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <istream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "turnsim/geometry/contour.h"
@@ -70,14 +67,5 @@ struct RevolvedProfile {
 RevolvedProfile SpindleSolidProfile(const Machine& machine, const ProfileReference& profile);
 RevolvedProfile LeftConeSolidProfile(const Machine& machine, const ProfileReference& profile);
 RevolvedProfile RightConeSolidProfile(const Machine& machine, const ProfileReference& profile);
-
-// The machine-tool list in mach.lib form: a first line that is skipped, then one
-// "name*value1*value2" line per machine up to the first empty line or the end. Throws
-// ConversionError, naming the line, for a value that is not a decimal number.
-std::vector<Machine> ParseMachineTools(std::istream& in, std::string_view source = "mach.lib");
-
-// Reads the list from a file. Throws FatalExit ("Program can't find tools database!", code 0)
-// after a beep when the file cannot be opened.
-std::vector<Machine> ReadMachineTools(const std::filesystem::path& file = "mach.lib");
 
 } // namespace turnsim

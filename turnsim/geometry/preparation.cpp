@@ -6,15 +6,12 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
 
 namespace {
-
-constexpr double kRadPerDeg = 0.017453292519943295;
-constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 
 // The copy of an element that the merge writes: geometry and spindle mark kept, renumbered.
 Otr MergedCopy(const Otr& source) {
@@ -95,8 +92,8 @@ bool FlatRun(const Contour& profile, std::size_t first, std::size_t last) {
         DistanceFromLine(e.end, a, uz, ux) > kSliverDeviation) {
       return false;
     }
-    const double next = (static_cast<double>(e.end.Z) - a.Z) * uz +
-                        (static_cast<double>(e.end.X) - a.X) * ux;
+    const double next =
+        (static_cast<double>(e.end.Z) - a.Z) * uz + (static_cast<double>(e.end.X) - a.X) * ux;
     if (next < along - kSliverDeviation) {
       return false;
     }
@@ -222,9 +219,7 @@ Contour FlattenSlivers(const Contour& profile, const Contour& before) {
   return result;
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 XZSegment PointsAlongLine(const LineEq& line, XZPoint p, float d) {
   d = std::fabs(d);
@@ -245,7 +240,7 @@ const Contour& PrepareProfile(const Contour& profile) {
       continue;
     }
     if (!SemicircleMidpointFound(element)) {
-      throw FatalExit("Split Circre: Can't select the point", 1);
+      throw base::FatalExit("Split Circre: Can't select the point", 1);
     }
   }
   return profile;

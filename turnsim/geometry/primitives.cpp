@@ -6,20 +6,21 @@
 #include <limits>
 #include <numbers>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 
 namespace turnsim {
 
 namespace {
 
-constexpr double kDegPerRad = 180.0 / std::numbers::pi;
-constexpr double kRadPerDeg = std::numbers::pi / 180.0;
-
 // acos in degrees of a cosine that rounding may have pushed just past +-1.
-double AcosDegrees(double q) { return std::acos(std::clamp(q, -1.0, 1.0)) * kDegPerRad; }
+double AcosDegrees(double q) {
+  return std::acos(std::clamp(q, -1.0, 1.0)) * kDegPerRad;
+}
 
 // Angle at the centre of a circle of radius r subtended by a chord of length c.
-double ChordAngleDegrees(double r, double c) { return AcosDegrees((2 * r * r - c * c) / (2 * r * r)); }
+double ChordAngleDegrees(double r, double c) {
+  return AcosDegrees((2 * r * r - c * c) / (2 * r * r));
+}
 
 } // namespace
 
@@ -45,7 +46,9 @@ std::int32_t ToHundredths(double v) {
   return static_cast<std::int32_t>(n * sign);
 }
 
-bool SamePoint(XZPoint a, XZPoint b) { return EqualH(a.X, b.X) && EqualH(a.Z, b.Z); }
+bool SamePoint(XZPoint a, XZPoint b) {
+  return EqualH(a.X, b.X) && EqualH(a.Z, b.Z);
+}
 
 float Distance(XZPoint a, XZPoint b) {
   const double dx = static_cast<double>(a.X) - b.X;
@@ -57,9 +60,13 @@ float DistanceHundredths(XZPoint a, XZPoint b) {
   return static_cast<float>(ToHundredths(Distance(a, b)));
 }
 
-XZPoint Midpoint(XZPoint a, XZPoint b) { return {(a.X + b.X) * 0.5f, (a.Z + b.Z) * 0.5f, 0}; }
+XZPoint Midpoint(XZPoint a, XZPoint b) {
+  return {(a.X + b.X) * 0.5f, (a.Z + b.Z) * 0.5f, 0};
+}
 
-XZPoint AddPoints(XZPoint a, XZPoint b) { return {a.X + b.X, a.Z + b.Z, 0}; }
+XZPoint AddPoints(XZPoint a, XZPoint b) {
+  return {a.X + b.X, a.Z + b.Z, 0};
+}
 
 float TriangleArea(float a, float b, float c) {
   const float s = (a + b + c) * 0.5f;
@@ -119,7 +126,7 @@ float Trigonom(XZPoint o, XZPoint p) {
   if (below && ahead) {
     return line.angle + 360.0f;
   }
-  ShowMessage("Trigonom: Wrong code");
+  base::ShowMessage("Trigonom: Wrong code");
   return 0.0f;
 }
 
@@ -160,7 +167,7 @@ XZPoint TrigRectAng(float r, float a) {
   if (a > 270 && a < 360) {
     return offset(360.0 - a, -1, 1);
   }
-  ShowMessage("TrigRectAng: Unknown angle.");
+  base::ShowMessage("TrigRectAng: Unknown angle.");
   // Outside every case (a turn or more away, or not a number): the plain polar offset, so the
   // caller still gets a point at distance r.
   if (!std::isfinite(a)) {
@@ -172,7 +179,7 @@ XZPoint TrigRectAng(float r, float a) {
 float TrigonomArif(float a, float b, std::string_view op) {
   const float sum = a + b;
   if (ToHundredths(sum) > ToHundredths(720) || ToHundredths(sum) < ToHundredths(-720)) {
-    throw FatalExit("TrigonomArif: incorrect parametr", 1);
+    throw base::FatalExit("TrigonomArif: incorrect parametr", 1);
   }
   return NormalizeAngle(op == "-" ? a - b : sum);
 }
@@ -252,7 +259,7 @@ float Xorda(const Otr& element) {
   if (element.IsLine()) {
     return Distance(element.start, element.end);
   }
-  ShowMessage("Using wrong Xorda.");
+  base::ShowMessage("Using wrong Xorda.");
   const float a1 = Trigonom(element.centre, element.start);
   const float a2 = Trigonom(element.centre, element.end);
   const float r = std::fabs(element.radius);
@@ -324,7 +331,9 @@ XZPoint TouchPoint(const Otr& arc, float direction) {
   return p1;
 }
 
-Contour CopyContour(const Contour& contour) { return contour; }
+Contour CopyContour(const Contour& contour) {
+  return contour;
+}
 
 Contour MirrorContour(const Contour& contour) {
   Contour mirrored = contour;
@@ -372,17 +381,21 @@ XZSegment ContourBounds(const Contour& contour) {
   bounds.first.flag = bounds.second.flag = 0;
   for (std::size_t i = 0; i + 1 < contour.size(); ++i) {
     const XZPoint p = contour[i].end;
-    if (LessH(p.X, bounds.first.X)) bounds.first.X = p.X;
-    if (LessH(p.Z, bounds.first.Z)) bounds.first.Z = p.Z;
-    if (LessH(bounds.second.X, p.X)) bounds.second.X = p.X;
-    if (LessH(bounds.second.Z, p.Z)) bounds.second.Z = p.Z;
+    if (LessH(p.X, bounds.first.X))
+      bounds.first.X = p.X;
+    if (LessH(p.Z, bounds.first.Z))
+      bounds.first.Z = p.Z;
+    if (LessH(bounds.second.X, p.X))
+      bounds.second.X = p.X;
+    if (LessH(bounds.second.Z, p.Z))
+      bounds.second.Z = p.Z;
   }
   return bounds;
 }
 
 double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius) {
-  const double a0 = std::atan2(static_cast<double>(start.X) - centre.X,
-                               static_cast<double>(start.Z) - centre.Z);
+  const double a0 =
+      std::atan2(static_cast<double>(start.X) - centre.X, static_cast<double>(start.Z) - centre.Z);
   const double a1 =
       std::atan2(static_cast<double>(end.X) - centre.X, static_cast<double>(end.Z) - centre.Z);
   double phi = radius > 0 ? a0 - a1 : a1 - a0;
@@ -390,8 +403,8 @@ double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius)
   if (phi < 0) {
     phi += 2.0 * std::numbers::pi;
   }
-  const double chord = std::hypot(static_cast<double>(end.X) - start.X,
-                                  static_cast<double>(end.Z) - start.Z);
+  const double chord =
+      std::hypot(static_cast<double>(end.X) - start.X, static_cast<double>(end.Z) - start.Z);
   if (chord < 0.01 && phi > std::numbers::pi) {
     return 0.0;
   }

@@ -3,16 +3,25 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <string_view>
 
 #include "turnsim/geometry/contour.h"
 
 namespace turnsim {
 
+// Degrees in a radian and radians in a degree.
+inline constexpr double kDegPerRad = 180.0 / std::numbers::pi;
+inline constexpr double kRadPerDeg = std::numbers::pi / 180.0;
+
 // Count of hundredths of v, rounding up only on a thousandths digit above 5; 0 below 0.001.
 std::int32_t ToHundredths(double v);
-inline bool EqualH(double a, double b) { return ToHundredths(a) == ToHundredths(b); }
-inline bool LessH(double a, double b) { return ToHundredths(a) < ToHundredths(b); }
+inline bool EqualH(double a, double b) {
+  return ToHundredths(a) == ToHundredths(b);
+}
+inline bool LessH(double a, double b) {
+  return ToHundredths(a) < ToHundredths(b);
+}
 
 bool SamePoint(XZPoint a, XZPoint b);
 float Distance(XZPoint a, XZPoint b);

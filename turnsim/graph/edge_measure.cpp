@@ -15,6 +15,8 @@ double EdgeMeasure(const GrafEdge& edge) {
   return ElementIntegral(e);
 }
 
-double ElementMeasure(const Otr& element) { return ElementIntegral(element); }
+double ElementMeasure(const Otr& element) {
+  return ElementIntegral(element);
+}
 
 } // namespace turnsim

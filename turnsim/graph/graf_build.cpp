@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/graf.h"
 
@@ -64,7 +64,7 @@ void GRAF::BuildVertices() {
 std::int32_t GRAF::WhatNumber(XZPoint p) {
   const std::int32_t number = FindVertex(p);
   if (number < 0 && !whatNumberShown_) {
-    ShowMessage("WhatNumber: Can't find point's number.");
+    base::ShowMessage("WhatNumber: Can't find point's number.");
     whatNumberShown_ = true;
   }
   return number;
@@ -122,7 +122,7 @@ bool GRAF::BuildEdges() {
     }
   }
   if (!complete && !whatNumberShown_) {
-    ShowMessage("WhatNumber: Can't find point's number.");
+    base::ShowMessage("WhatNumber: Can't find point's number.");
     whatNumberShown_ = true;
   }
   for (std::size_t i = 0; i < edges_.size(); ++i) {

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/edge_measure.h"
 #include "turnsim/graph/graf.h"
@@ -231,7 +231,7 @@ void GRAF::PathFinder() {
     if (next < 0) {
       // A dead end or a vertex whose ways are all taken: no face closes through the start.
       if (!noWayShown_ && outgoing[static_cast<std::size_t>(current.endVertex)].empty()) {
-        ShowMessage("PathFinder: ERROR_CODE: -1");
+        base::ShowMessage("PathFinder: ERROR_CODE: -1");
         noWayShown_ = true;
       }
       return;

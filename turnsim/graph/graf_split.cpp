@@ -1,8 +1,8 @@
 // Splitting the workpiece and the swept region at their crossings into pieces.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <cstddef>
+#include <numbers>
 #include <utility>
 
 #include "turnsim/geometry/intersection.h"

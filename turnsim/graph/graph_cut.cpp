@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/messages.h"
 #include "turnsim/geometry/area.h"
 #include "turnsim/geometry/finishing.h"
-#include "turnsim/geometry/messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/graf.h"
 #include "turnsim/graph/profile_check.h"
@@ -19,7 +19,7 @@ namespace turnsim {
 
 void HeldMessages::Replay() const {
   for (const std::string& text : texts) {
-    ShowMessage(text);
+    base::ShowMessage(text);
   }
 }
 
@@ -126,7 +126,7 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
     HeldMessages held;
     GraphCutResult cut;
     {
-      MessagesScope scope(held);
+      base::MessagesScope scope(held);
       cut = CutWithGraph(workpiece, Moved(swept, nudge), rapid);
     }
     lastMessages = held;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/messages.h"
 #include "turnsim/geometry/contour.h"
-#include "turnsim/geometry/messages.h"
 
 namespace turnsim {
 
@@ -15,7 +15,7 @@ namespace turnsim {
 inline constexpr std::string_view kSpindleCutMessage = "Can't cut SHPINDEL!";
 
 // Keeps what a try showed, to be shown only when it is the try that counts.
-class HeldMessages : public Messages {
+class HeldMessages : public base::Messages {
 public:
   void Show(std::string_view text) override { texts.emplace_back(text); }
   void Beep() override { ++beeps; }

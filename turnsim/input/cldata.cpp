@@ -14,11 +14,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "turnsim/export/atomic_file.h"
-#include "turnsim/export/export_error.h"
-#include "turnsim/geometry/messages.h"
+#include "base/atomic_file.h"
+#include "base/export_error.h"
+#include "base/messages.h"
+#include "base/number_reading.h"
 #include "turnsim/geometry/primitives.h"
-#include "turnsim/input/number_reading.h"
 
 namespace turnsim {
 
@@ -29,7 +29,7 @@ constexpr const char* kNoBinaryFile = "NO CLDATA FILE";
 constexpr const char* kInvalidFile = "MakeNo32: Invalide clfile";
 
 [[noreturn]] void RefuseFile() {
-  throw FatalExit(kInvalidFile, 0);
+  throw base::FatalExit(kInvalidFile, 0);
 }
 
 // The message of a record that does not convert, with its place after the text:
@@ -51,7 +51,7 @@ std::string RecordPlace(std::string_view fileName, std::size_t record,
 
 // A value that a command takes: a finite number within the range the kernel can compare.
 float Usable(float value) {
-  if (!(std::fabs(value) <= kMaxInputMagnitude)) {
+  if (!(std::fabs(value) <= base::kMaxInputMagnitude)) {
     RefuseFile();
   }
   return value;
@@ -138,10 +138,10 @@ std::string FormatStep(float step) {
 
 void WriteBinaryProgram(const CldataLoader& loader) {
   try {
-    WriteFileAtomically(loader.Folder() / kCldataBinaryName,
-                        [&loader](std::ostream& out) { loader.WriteBinary(out); });
-  } catch (const ExportError&) {
-    throw FatalExit(kNoBinaryFile, 0);
+    base::WriteFileAtomically(loader.Folder() / kCldataBinaryName,
+                              [&loader](std::ostream& out) { loader.WriteBinary(out); });
+  } catch (const base::ExportError&) {
+    throw base::FatalExit(kNoBinaryFile, 0);
   }
 }
 
@@ -154,7 +154,7 @@ void CldataLoader::ReadText(std::istream& in) {
     buffer.write(chunk, in.gcount());
   }
   if (in.bad()) {
-    throw FatalExit(kNoTextFile, 0);
+    throw base::FatalExit(kNoTextFile, 0);
   }
   const std::string text = std::move(buffer).str();
   Words words(text);
@@ -168,11 +168,11 @@ void CldataLoader::ReadText(std::istream& in) {
       bool read = false;
       if (word) {
         if (field < 4) {
-          const auto value = ReadInteger(*word);
+          const auto value = base::ReadInteger(*word, base::kProgramNumbers);
           read = value.has_value();
           *integers[field] = value.value_or(0);
         } else {
-          const auto value = ReadDecimal(*word);
+          const auto value = base::ReadDecimal(*word, base::kProgramNumbers);
           read = value.has_value();
           *decimals[field - 4] = value.value_or(0.0f);
         }
@@ -190,7 +190,7 @@ void CldataLoader::ReadText(std::istream& in) {
           detail.append(word->substr(0, 40));
           detail += "' is not a number";
         }
-        throw FatalExit(RecordPlace(kCldataTextName, records_.size() + 1, detail), 0);
+        throw base::FatalExit(RecordPlace(kCldataTextName, records_.size() + 1, detail), 0);
       }
     }
     records_.push_back(record);
@@ -203,7 +203,7 @@ void CldataLoader::ReadBinary(std::istream& in) {
     records_.push_back(DecodeRecord(bytes));
   }
   if (in.bad()) {
-    throw FatalExit(kNoBinaryFile, 0);
+    throw base::FatalExit(kNoBinaryFile, 0);
   }
   // A trailing part of a record (fewer than 32 bytes) holds no complete record: ignored.
 }
@@ -220,13 +220,13 @@ std::vector<CldataCommand> LoadCLDATA_MACRO(CldataLoader& loader, int source, bo
   if (source == kCldataText) {
     std::ifstream in(loader.Folder() / kCldataTextName, std::ios::binary);
     if (!in.is_open()) {
-      throw FatalExit(kNoTextFile, 0);
+      throw base::FatalExit(kNoTextFile, 0);
     }
     loader.ReadText(in);
   } else if (source == kCldataBinary) {
     std::ifstream in(loader.Folder() / kCldataBinaryName, std::ios::binary);
     if (!in.is_open()) {
-      throw FatalExit(kNoBinaryFile, 0);
+      throw base::FatalExit(kNoBinaryFile, 0);
     }
     loader.ReadBinary(in);
   } else {
@@ -315,11 +315,11 @@ std::vector<CldataCommand> ConvertCldata(const std::vector<CldataRecord>& record
   for (std::size_t i = 0; i < records.size();) {
     try {
       ConvertRecords(records, i, position, commands);
-    } catch (const FatalExit& e) {
+    } catch (const base::FatalExit& e) {
       if (std::string_view(e.what()) != kInvalidFile) {
         throw;
       }
-      throw FatalExit(RecordPlace(fileName, i + 1), 0);
+      throw base::FatalExit(RecordPlace(fileName, i + 1), 0);
     }
   }
   return commands;

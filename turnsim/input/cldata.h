@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/messages.h"
 #include "turnsim/geometry/contour.h"
-#include "turnsim/geometry/messages.h"
 
 namespace turnsim {
 
@@ -119,9 +119,9 @@ inline constexpr int kMaxStepsPerMotion = 10000;
 inline constexpr std::size_t kMaxStepsPerProgram = 1000000;
 
 // A program that splits into more than kMaxStepsPerProgram commands.
-class StepCountError : public ConversionError {
+class StepCountError : public base::ConversionError {
 public:
-  using ConversionError::ConversionError;
+  using base::ConversionError::ConversionError;
 };
 
 // Splits every motion of length L >= 2 * animationStep into floor(L / animationStep) equal

@@ -10,12 +10,12 @@
 #include <system_error>
 #include <vector>
 
-#include "turnsim/export/atomic_file.h"
-#include "turnsim/export/export_error.h"
-#include "turnsim/geometry/messages.h"
+#include "base/atomic_file.h"
+#include "base/export_error.h"
+#include "base/messages.h"
+#include "base/number_reading.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/input/file_error.h"
-#include "turnsim/input/number_reading.h"
 
 namespace turnsim {
 
@@ -37,41 +37,23 @@ bool ReadLine(std::istream& in, std::string& line) {
   return true;
 }
 
-// A word of the file as it appears in a message, cut short when it is long.
-std::string Quoted(std::string_view word) {
-  constexpr std::size_t kShown = 40;
-  std::string text = "'";
-  text += word.substr(0, kShown);
-  if (word.size() > kShown) {
-    text += "...";
-  }
-  return text + "'";
+// The place of a model line in messages.
+std::string Where(std::size_t line) {
+  return "Model line " + std::to_string(line);
 }
 
 [[noreturn]] void Refuse(std::size_t line, const std::string& what) {
-  throw ConversionError("Model line " + std::to_string(line) + ": " + what);
+  throw base::ConversionError(Where(line) + ": " + what);
 }
 
 std::int32_t HeaderField(const NumberedLine& header, std::string_view field) {
-  const std::string_view word = FirstWord(field);
-  const auto value = ReadInteger(word);
-  if (!value) {
-    Refuse(header.number, Quoted(word) + " is not a valid integer value");
-  }
-  return *value;
+  return base::IntegerOrThrow(base::FirstWord(field), base::kModelNumbers, Where(header.number));
 }
 
 float ValueLine(const NumberedLine& line) {
   // The first character ("*") is dropped; the rest is one number.
-  const std::string_view word = TrimBlanks(std::string_view(line.text).substr(1));
-  const auto value = ReadDecimal(word);
-  if (!value) {
-    Refuse(line.number, Quoted(word) + " is not a valid floating point value");
-  }
-  if (std::fabs(*value) > kMaxInputMagnitude) {
-    Refuse(line.number, Quoted(word) + " is out of range");
-  }
-  return *value;
+  return base::DecimalOrThrow(base::TrimBlanks(std::string_view(line.text).substr(1)),
+                              base::kModelNumbers, Where(line.number));
 }
 
 // One element from a header line and the "*" lines that follow it.
@@ -96,7 +78,8 @@ Otr ReadElement(const NumberedLine& header, std::span<const NumberedLine> values
   const std::int32_t attribute = HeaderField(header, fields[2]);
   const std::int32_t spindle = HeaderField(header, fields[3]);
   if (kind != 0 && kind != 1 && kind != -1) {
-    Refuse(header.number, Quoted(FirstWord(fields[1])) + " is not a valid element kind");
+    Refuse(header.number,
+           base::QuotedNumberText(base::FirstWord(fields[1])) + " is not a valid element kind");
   }
 
   const std::size_t needed = kind == 0 ? 4 : 7;
@@ -149,27 +132,25 @@ void ModtModel::SetFile(const std::string& path) {
     throw FileError("Cannot open file \"" + path + "\"");
   }
   try {
-    copy_ = CreateUniqueFile(workFolder_, kModtTemporaryPrefix);
-  } catch (const ExportError& e) {
+    copy_ = base::CreateUniqueFile(workFolder_, kModtTemporaryPrefix);
+  } catch (const base::ExportError& e) {
     throw FileError(e.what());
   }
-  std::ofstream out(copy_, std::ios::binary | std::ios::trunc);
-  if (!out.is_open()) {
-    const std::string name = copy_.string();
+  // The copy is written like every file of the program: whole, or not at all.
+  try {
+    base::WriteFileAtomically(copy_, [&in, &path](std::ostream& out) {
+      std::string line;
+      while (ReadLine(in, line)) {
+        out << line << "\r\n";
+      }
+      if (in.bad()) {
+        throw FileError("Cannot read file \"" + path + "\"");
+      }
+    });
+  } catch (const FileError&) {
     RemoveCopyQuietly();
-    throw FileError("Cannot create file \"" + name + "\"");
-  }
-  std::string line;
-  while (ReadLine(in, line)) {
-    out << line << "\r\n";
-  }
-  if (in.bad()) {
-    out.close();
-    RemoveCopyQuietly();
-    throw FileError("Cannot read file \"" + path + "\"");
-  }
-  out.close();
-  if (out.fail()) {
+    throw;
+  } catch (const base::ExportError&) {
     const std::string name = copy_.string();
     RemoveCopyQuietly();
     throw FileError("Cannot write file \"" + name + "\"");
@@ -184,7 +165,7 @@ Contour ModtModel::ReadProfile() {
       in.open(copy_, std::ios::binary);
     }
     if (!in.is_open()) {
-      throw FatalExit("Can't open temporary file", 1);
+      throw base::FatalExit("Can't open temporary file", 1);
     }
     std::ostringstream buffer;
     char chunk[4096];
@@ -192,7 +173,7 @@ Contour ModtModel::ReadProfile() {
       buffer.write(chunk, in.gcount());
     }
     if (in.bad()) {
-      throw FatalExit("Can't open temporary file", 1);
+      throw base::FatalExit("Can't open temporary file", 1);
     }
     text = std::move(buffer).str();
   }
@@ -209,7 +190,7 @@ Contour ModtModel::ReadProfile() {
   std::error_code error;
   std::filesystem::remove(copy_, error);
   if (error) {
-    ShowMessage("WARNING! Can't delete temporary file.");
+    base::ShowMessage("WARNING! Can't delete temporary file.");
   } else {
     copy_.clear();
   }
@@ -241,8 +222,8 @@ Contour ModtModel::ParseProfile(std::istream& in) {
     while (next < section.size() && section[next].text.starts_with('*')) {
       ++next;
     }
-    Otr element =
-        ReadElement(section[i], std::span<const NumberedLine>(section).subspan(i + 1, next - i - 1));
+    Otr element = ReadElement(section[i],
+                              std::span<const NumberedLine>(section).subspan(i + 1, next - i - 1));
     // An element whose ends are the same point has no direction to cut along or to draw; the
     // chain stays closed without it.
     if (!SamePoint(element.start, element.end)) {

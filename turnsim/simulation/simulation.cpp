@@ -4,12 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "base/messages.h"
+#include "base/number_text.h"
 #include "turnsim/geometry/finishing.h"
-#include "turnsim/geometry/messages.h"
-#include "turnsim/geometry/number_text.h"
 #include "turnsim/geometry/preparation.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/graph/graph_cut.h"
+#include "turnsim/input/machine_list.h"
 #include "turnsim/input/profile_check.h"
 #include "turnsim/tooling/swept_region.h"
 #include "turnsim/tooling/tool_shape.h"
@@ -121,8 +122,8 @@ int Simulation::AnimationStepRun() {
     Status(StatusPanel::Cut, "Cut: " + titles.cut);
     ToolContour = BuildInsertContour(Tool);
     if (ToolContour.empty()) {
-      ShowMessage("The insert \"" + titles.cut + "\" of tool " + std::to_string(Tool.number) +
-                  " has no outline: it cuts nothing.");
+      base::ShowMessage("The insert \"" + titles.cut + "\" of tool " + std::to_string(Tool.number) +
+                        " has no outline: it cuts nothing.");
     }
     SpeedDisplay(k);
     Advance();
@@ -157,7 +158,7 @@ std::optional<Contour> Simulation::CutInParts(const Contour& p, const CldataComm
       const double t0 = (static_cast<double>(piece) + static_cast<double>(j) / parts) / pieces;
       const double t1 = (static_cast<double>(piece) + static_cast<double>(j + 1) / parts) / pieces;
       HeldMessages quiet;
-      MessagesScope scope(quiet);
+      base::MessagesScope scope(quiet);
       GraphCutResult result = CutRegion(current, SweptRegionPart(outline, k, t0, t1), false);
       if (result.reason == GraphCutReason::NothingToCut) {
         continue;
@@ -178,7 +179,7 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
   ++Counters.motions;
   if (SamePoint(k.start, k.end)) {
     ++Counters.tolerant;
-    ShowMessage("Tolerant CLDATA");
+    base::ShowMessage("Tolerant CLDATA");
   }
   // A circular motion is cut piece by piece; a refusal of any piece keeps the part as it was.
   std::vector<Contour> regions = SweptRegions(Tool, k);
@@ -203,13 +204,13 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
       HeldMessages held;
       GraphCutResult result;
       {
-        MessagesScope scope(held);
+        base::MessagesScope scope(held);
         result = CutRegion(current, regions[i], false);
       }
       if (result.reason == GraphCutReason::Spindle) {
         held.Replay();
         ++Counters.refused;
-        ShowMessage(result.message);
+        base::ShowMessage(result.message);
         return {p, p};
       }
       if (result.reason == GraphCutReason::NothingToCut) {
@@ -258,14 +259,16 @@ void Simulation::SpeedDisplay(const CldataCommand& k) {
     break;
   case 1:
     Status(StatusPanel::Speed,
-           "Cutting Speed:  " + FormatGeneral(SpeedValue, Settings.DecimalSeparator) + " mm/r");
+           "Cutting Speed:  " + base::FormatGeneral(SpeedValue, Settings.DecimalSeparator) +
+               " mm/r");
     break;
   case 2:
     Status(StatusPanel::Speed,
-           "Cutting Speed:  " + FormatGeneral(SpeedValue, Settings.DecimalSeparator) + " m/min");
+           "Cutting Speed:  " + base::FormatGeneral(SpeedValue, Settings.DecimalSeparator) +
+               " m/min");
     break;
   default:
-    throw FatalExit("Invalid cutting speed rate!", 0);
+    throw base::FatalExit("Invalid cutting speed rate!", 0);
   }
 }
 

@@ -3,6 +3,14 @@
 
 namespace turnsim {
 
+int LibraryLineReader::Take(std::streambuf& buf) {
+  const int c = buf.sbumpc();
+  if (c == '\n') {
+    ++lineEnds_;
+  }
+  return c;
+}
+
 bool LibraryLineReader::ReadUntil(std::string& line, bool stopAtAmpersand, bool& metAmpersand) {
   line.clear();
   metAmpersand = false;
@@ -11,8 +19,9 @@ bool LibraryLineReader::ReadUntil(std::string& line, bool stopAtAmpersand, bool&
   if (buf == nullptr || !in_.good()) {
     return false;
   }
+  lineNumber_ = lineEnds_ + 1;
   for (;;) {
-    const int c = buf->sbumpc();
+    const int c = Take(*buf);
     if (c == std::char_traits<char>::eof()) {
       in_.setstate(std::ios::eofbit);
       break;
@@ -49,7 +58,7 @@ bool LibraryLineReader::SkipPastAmpersand() {
     return false;
   }
   for (;;) {
-    const int c = buf->sbumpc();
+    const int c = Take(*buf);
     if (c == std::char_traits<char>::eof()) {
       in_.setstate(std::ios::eofbit);
       return false;
@@ -65,7 +74,7 @@ bool LibraryLineReader::SkipChar() {
   if (buf == nullptr || !in_.good()) {
     return false;
   }
-  if (buf->sbumpc() == std::char_traits<char>::eof()) {
+  if (Take(*buf) == std::char_traits<char>::eof()) {
     in_.setstate(std::ios::eofbit);
     return false;
   }

@@ -25,10 +25,18 @@ public:
   // Skips one character. False at the end of the file.
   bool SkipChar();
 
+  // The number (from 1) of the file line where the line read last began.
+  int LineNumber() const { return lineNumber_; }
+
 private:
   bool ReadUntil(std::string& line, bool stopAtAmpersand, bool& metAmpersand);
 
+  // Takes the next character, counting the line ends passed.
+  int Take(std::streambuf& buf);
+
   std::istream& in_;
+  int lineEnds_ = 0;
+  int lineNumber_ = 0;
 };
 
 } // namespace turnsim

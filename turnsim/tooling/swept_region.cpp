@@ -7,8 +7,8 @@
 #include <numbers>
 #include <utility>
 
+#include "base/messages.h"
 #include "turnsim/geometry/area.h"
-#include "turnsim/geometry/messages.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/tooling/tool_shape.h"
 
@@ -212,7 +212,7 @@ std::vector<Contour> SweptRegions(TOOL_CLASS& tool, const CldataCommand& command
   if (!IsMotion(command)) {
     for (const Otr& e : outline) {
       if (e.IsArc()) {
-        ShowMessage("Unknown internal CLDATA instruction.");
+        base::ShowMessage("Unknown internal CLDATA instruction.");
       }
     }
     return {};

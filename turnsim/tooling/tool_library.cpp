@@ -3,12 +3,12 @@
 #include "turnsim/tooling/tool_library.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <system_error>
 #include <utility>
 
-#include "turnsim/geometry/messages.h"
+#include "base/messages.h"
+#include "base/number_reading.h"
 #include "turnsim/tooling/library_line_reader.h"
 
 namespace turnsim {
@@ -40,11 +40,9 @@ std::string PaddedLine(std::string_view line) {
   return fixed;
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
+// The place of a library line in messages: "inst.lib, line 12".
+std::string Where(const char* fileName, const LibraryLineReader& reader) {
+  return std::string(fileName) + ", line " + std::to_string(reader.LineNumber());
 }
 
 std::ifstream OpenLibrary(const std::filesystem::path& folder, const char* fileName,
@@ -53,11 +51,11 @@ std::ifstream OpenLibrary(const std::filesystem::path& folder, const char* fileN
       folder.empty() ? std::filesystem::path(fileName) : folder / fileName;
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    throw FatalExit(failure, 1);
+    throw base::FatalExit(failure, 1);
   }
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
-    throw FatalExit(failure, 1);
+    throw base::FatalExit(failure, 1);
   }
   return in;
 }
@@ -71,7 +69,7 @@ constexpr const char* kCantFindAmpersand = "Cant find & simbol";
 
 std::string InstKey(std::int32_t n) {
   if (n < 0 || n >= 100) {
-    throw FatalExit("Incorrect instrument number in Inst.lib", 1);
+    throw base::FatalExit("Incorrect instrument number in Inst.lib", 1);
   }
   std::string key;
   key += static_cast<char>('0' + n / 10);
@@ -90,69 +88,10 @@ std::string FixDecimal(std::string_view text, char separator) {
   return fixed;
 }
 
-float LibraryNumber(std::string_view text, char separator) {
-  const auto refuse = [&]() -> float {
-    throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
-  };
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && IsBlank(text[b])) {
-    ++b;
-  }
-  while (e > b && IsBlank(text[e - 1])) {
-    --e;
-  }
-  // Rebuild the number in the form from_chars reads: no "+" sign, "." as the separator.
-  std::string plain;
-  std::size_t i = b;
-  if (i < e && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') {
-      plain += '-';
-    }
-    ++i;
-  }
-  std::size_t digits = 0;
-  while (i < e && IsDigit(text[i])) {
-    plain += text[i++];
-    ++digits;
-  }
-  if (i < e && text[i] == separator) {
-    plain += '.';
-    ++i;
-    while (i < e && IsDigit(text[i])) {
-      plain += text[i++];
-      ++digits;
-    }
-  }
-  if (digits == 0) {
-    return refuse();
-  }
-  if (i < e && (text[i] == 'e' || text[i] == 'E')) {
-    plain += 'e';
-    ++i;
-    if (i < e && (text[i] == '+' || text[i] == '-')) {
-      plain += text[i++];
-    }
-    std::size_t exponentDigits = 0;
-    while (i < e && IsDigit(text[i])) {
-      plain += text[i++];
-      ++exponentDigits;
-    }
-    if (exponentDigits == 0) {
-      return refuse();
-    }
-  }
-  if (i != e) {
-    return refuse();
-  }
-  float value = 0.0f;
-  const char* first = plain.data();
-  const char* last = plain.data() + plain.size();
-  const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
-  if (ec != std::errc() || end != last) {
-    return refuse();
-  }
-  return value;
+float LibraryNumber(std::string_view text, char separator, const std::string& where) {
+  base::NumberRules rules = base::kToolLibraryNumbers;
+  rules.decimalPoint = separator;
+  return base::DecimalOrThrow(text, rules, where);
 }
 
 StrinG SplitPair(std::string_view line) {
@@ -164,7 +103,7 @@ StrinG SplitPair(std::string_view line) {
   return {s.substr(0, comma), s.substr(comma + 1)};
 }
 
-CutTYPE ParseCutType(std::string_view line) {
+CutTYPE ParseCutType(std::string_view line, const std::string& where) {
   std::string s = FromColumn(line, 4);
   bool missing = false;
   // Takes the text before the next "*" and drops it with the "*" from s; the last field is
@@ -191,10 +130,10 @@ CutTYPE ParseCutType(std::string_view line) {
   }
   t.typeCode = std::move(code);
   const std::string v1 = missing ? std::string() : nextField();
-  t.typeValue1 = LibraryNumber(FixDecimal(v1));
+  t.typeValue1 = LibraryNumber(FixDecimal(v1), '.', where);
   const std::string v2 = missing ? std::string() : nextField();
-  t.typeValue2 = LibraryNumber(FixDecimal(v2));
-  t.typeValue3 = LibraryNumber(FixDecimal(missing ? std::string() : s));
+  t.typeValue2 = LibraryNumber(FixDecimal(v2), '.', where);
+  t.typeValue3 = LibraryNumber(FixDecimal(missing ? std::string() : s), '.', where);
   return t;
 }
 
@@ -204,7 +143,7 @@ INST ReadInstRecord(std::int32_t n, std::istream& lib) {
   std::string line;
   for (;;) {
     if (!reader.ReadLine(line)) {
-      throw FatalExit(kCantFindInst, 0);
+      throw base::FatalExit(kCantFindInst, 0);
     }
     if (StartsWith(line, key)) {
       break;
@@ -217,7 +156,7 @@ INST ReadInstRecord(std::int32_t n, std::istream& lib) {
   for (int i = 1; i <= 9; ++i) {
     // A record that the file ends before its ninth line is as malformed as one cut by "&".
     if (!reader.ReadLine(line) || line.find('&') != std::string::npos) {
-      throw FatalExit(kWrongInst, 0);
+      throw base::FatalExit(kWrongInst, 0);
     }
     const std::string fixed = FixDecimal(line);
     if (i == 1) {
@@ -225,7 +164,7 @@ INST ReadInstRecord(std::int32_t n, std::istream& lib) {
     } else if (i == 2) {
       r.insertName = FromColumn(fixed, 5);
     } else if (i <= 8) {
-      *numbers[i - 3] = LibraryNumber(FromColumn(fixed, 5));
+      *numbers[i - 3] = LibraryNumber(FromColumn(fixed, 5), '.', Where("inst.lib", reader));
     } else {
       r.code = fixed.size() >= 5 ? fixed.substr(4, 1) : std::string();
     }
@@ -245,7 +184,7 @@ DevINFO ReadHolder(std::string_view h, std::istream& lib) {
   // match the first empty line.
   for (;;) {
     if (!reader.ReadLine(line)) {
-      throw FatalExit(kCantFindDev, 0);
+      throw base::FatalExit(kCantFindDev, 0);
     }
     if (!h.empty() && SamePrefix(line, h, 6)) {
       break;
@@ -257,25 +196,26 @@ DevINFO ReadHolder(std::string_view h, std::istream& lib) {
   // early is reported as a holder the library does not have.
   for (;;) {
     if (!reader.ReadLine(line)) {
-      throw FatalExit(kCantFindDev, 0);
+      throw base::FatalExit(kCantFindDev, 0);
     }
     if (line.size() >= 6 && line.compare(4, 2, "60") == 0) {
-      d.holderParam0 = LibraryNumber(FromColumn(FixDecimal(line), 8));
+      d.holderParam0 =
+          LibraryNumber(FromColumn(FixDecimal(line), 8), '.', Where("dev.lib", reader));
       break;
     }
     if (d.pointCount == kMaxHolderPoints) {
-      throw FatalExit("Holder " + std::string(h) + " in DEV.LIB has more than " +
-                          std::to_string(kMaxHolderPoints) + " outline points",
-                      0);
+      throw base::FatalExit("Holder " + std::string(h) + " in DEV.LIB has more than " +
+                                std::to_string(kMaxHolderPoints) + " outline points",
+                            0);
     }
     // An outline line holds "X,Z" from column 8. Any other line means the record has no "60"
     // line, and reading on would take the next holder's lines as this one's outline.
     if (FromColumn(line, 8).find(',') == std::string::npos) {
-      throw FatalExit("Holder " + std::string(h) +
-                          " in DEV.LIB has no line with 60 in columns "
-                          "5 and 6 after its outline: '" +
-                          line.substr(0, 40) + "' is not an outline point X,Z",
-                      0);
+      throw base::FatalExit("Holder " + std::string(h) +
+                                " in DEV.LIB has no line with 60 in columns "
+                                "5 and 6 after its outline: '" +
+                                line.substr(0, 40) + "' is not an outline point X,Z",
+                            0);
     }
     StrinG pair = SplitPair(line);
     d.points.push_back(std::move(pair.first));
@@ -287,10 +227,11 @@ DevINFO ReadHolder(std::string_view h, std::istream& lib) {
                            &d.holderParam9, &d.holderParam10};
   for (int i = 1; i <= 11; ++i) {
     if (!reader.ReadLine(line)) {
-      throw FatalExit(kCantFindDev, 0);
+      throw base::FatalExit(kCantFindDev, 0);
     }
     if (i <= 10) {
-      *params[i - 1] = LibraryNumber(FromColumn(PaddedLine(line), 8));
+      *params[i - 1] =
+          LibraryNumber(FromColumn(PaddedLine(line), 8), '.', Where("dev.lib", reader));
     }
   }
   return d;
@@ -305,7 +246,7 @@ namespace {
 
 void RequireInsertName(std::string_view c) {
   if (c.size() < 5) {
-    throw FatalExit(
+    throw base::FatalExit(
         "Insert name \"" + std::string(c) + "\" in INST.LIB is shorter than five characters", 0);
   }
 }
@@ -324,18 +265,18 @@ CutGEOM ReadInsert(std::string_view c, std::istream& lib) {
   // before the "&" is a table line like the others.
   for (;;) {
     if (!reader.ReadLineToAmpersand(line, metAmpersand)) {
-      throw FatalExit(kCantFindAmpersand, 0);
+      throw base::FatalExit(kCantFindAmpersand, 0);
     }
     if (StartsWith(line, typeKey)) {
-      g.type = ParseCutType(line);
+      g.type = ParseCutType(line, Where("cut.lib", reader));
       break;
     }
     if (metAmpersand) {
-      throw FatalExit(kCantFindAmpersand, 0);
+      throw base::FatalExit(kCantFindAmpersand, 0);
     }
   }
   if (!metAmpersand && !reader.SkipPastAmpersand()) {
-    throw FatalExit(kCantFindAmpersand, 0);
+    throw base::FatalExit(kCantFindAmpersand, 0);
   }
   reader.SkipChar(); // the line feed after the "&"
 
@@ -344,7 +285,7 @@ CutGEOM ReadInsert(std::string_view c, std::istream& lib) {
   const std::string_view headerKey = c.substr(0, 4);
   for (;;) {
     if (!reader.ReadLineToAmpersand(line, metAmpersand)) {
-      throw FatalExit(kCantFindAmpersand, 0);
+      throw base::FatalExit(kCantFindAmpersand, 0);
     }
     if (StartsWith(line, headerKey)) {
       g.name = FromColumn(line, 6);
@@ -360,23 +301,23 @@ CutGEOM ReadInsert(std::string_view c, std::istream& lib) {
   for (int i = 1; i <= 7; ++i) {
     // A record that the file ends before its closing line is refused like a missing section end.
     if (!reader.ReadLine(line)) {
-      throw FatalExit(kCantFindAmpersand, 0);
+      throw base::FatalExit(kCantFindAmpersand, 0);
     }
     const std::string padded = PaddedLine(line);
     if (i == 1) {
       g.shapeText = FromColumn(padded, 6);
     } else if (i <= 5) {
-      *numbers[i - 2] = LibraryNumber(FromColumn(padded, 6));
+      *numbers[i - 2] = LibraryNumber(FromColumn(padded, 6), '.', Where("cut.lib", reader));
     } else if (i == 6) {
       g.cutText = FromColumn(padded, 6);
     }
   }
   if (g.noseRadius < 0.0f) {
-    throw FatalExit("Insert " + std::string(c.substr(0, 4)) +
-                        " in CUT.LIB has a negative nose "
-                        "radius (geometry line 5): " +
-                        FixDecimal(std::to_string(g.noseRadius), '.'),
-                    0);
+    throw base::FatalExit("Insert " + std::string(c.substr(0, 4)) +
+                              " in CUT.LIB has a negative nose "
+                              "radius (geometry line 5): " +
+                              FixDecimal(std::to_string(g.noseRadius), '.'),
+                          0);
   }
   return g;
 }

@@ -131,18 +131,18 @@ std::string InstKey(std::int32_t n);
 // with "," the first "." becomes ","; otherwise the first "," becomes `separator`.
 std::string FixDecimal(std::string_view text, char separator = '.');
 
-// Converts a library number (after FixDecimal with the same separator): optional blanks, an
-// optional sign, digits with at most one `separator`, an optional exponent, optional blanks.
-// Anything else throws ConversionError.
-float LibraryNumber(std::string_view text, char separator = '.');
+// Converts a library number (after FixDecimal with the same separator) by the tool libraries'
+// rules of base/number_reading.h, `separator` as the decimal point. Anything else, and a
+// magnitude beyond kMaxInputMagnitude, throws ConversionError naming `where` ("cut.lib, line 7").
+float LibraryNumber(std::string_view text, char separator = '.', const std::string& where = {});
 
 // Splits an outline line at the first "," of its text from column 8 on. Without a comma the
 // whole text is first and second is empty.
 StrinG SplitPair(std::string_view line);
 
 // Parses one line of the insert-type table (fields from column 4 on, separated by "*").
-// Throws ConversionError when a value field is missing or not a number.
-CutTYPE ParseCutType(std::string_view line);
+// Throws ConversionError, naming `where`, when a value field is missing or not a number.
+CutTYPE ParseCutType(std::string_view line, const std::string& where = {});
 
 // Reads the record of tool n from inst.lib in `folder` (working directory when empty).
 INST ReadInstRecord(std::int32_t n, const std::filesystem::path& folder = {});

@@ -7,8 +7,8 @@
 #include <numbers>
 #include <string>
 
+#include "base/messages.h"
 #include "turnsim/geometry/finishing.h"
-#include "turnsim/geometry/messages.h"
 #include "turnsim/geometry/primitives.h"
 
 namespace turnsim {
@@ -63,7 +63,7 @@ Contour BuildInsertContour(TOOL_CLASS& tool) {
   } else if (kind == "C") {
     contour = InsertOfKindC(tool);
   } else {
-    throw FatalExit("Unknown instrument", 0);
+    throw base::FatalExit("Unknown instrument", 0);
   }
   tool.contour = contour;
   tool.shapeBuilt = true;
@@ -99,8 +99,8 @@ Contour InsertOfKindC(TOOL_CLASS& tool) {
 float InsertTurnAngle(const TOOL_CLASS& tool, const Contour& contour) {
   const float fi = tool.info.mainAngle;
   if (!(fi >= 0.0f && fi < 180.0f)) {
-    CurrentMessages().Beep();
-    throw FatalExit("Main angle FI is incorrect!", 0);
+    base::CurrentMessages().Beep();
+    throw base::FatalExit("Main angle FI is incorrect!", 0);
   }
   const std::string& hand = tool.info.hand;
   if (hand == "N") {
@@ -120,7 +120,7 @@ float InsertTurnAngle(const TOOL_CLASS& tool, const Contour& contour) {
     const Otr& e = contour[contour.size() - 2];
     return fi - Trigonom(e.start, e.end);
   }
-  throw FatalExit("Unknown holder hand \"" + hand + "\" in dev.lib", 0);
+  throw base::FatalExit("Unknown holder hand \"" + hand + "\" in dev.lib", 0);
 }
 
 Contour TurnContour(Contour contour, float angle) {
