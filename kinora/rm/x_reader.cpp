@@ -452,8 +452,18 @@ private:
     std::vector<MaterialEntry> materials;
     int materialCount = 0;
     std::vector<std::pair<bool, bool>> wraps;
+    std::set<std::string_view> seenParts;
     ReadChildren(
         [&](std::string_view type, const std::string&, int line) {
+          // Each part of a mesh comes once: a second one would mix its indices with the first's.
+          static constexpr std::string_view kParts[] = {"MeshNormals", "MeshTextureCoords",
+                                                        "MeshVertexColors", "MeshFaceWraps",
+                                                        "MeshMaterialList"};
+          for (std::string_view part : kParts) {
+            if (type == part && !seenParts.insert(part).second) {
+              Fail(line, "a second " + std::string(part) + " in one mesh");
+            }
+          }
           if (type == "MeshNormals") {
             const int normalCount = ReadCount("a normal count");
             for (int i = 0; i < normalCount; ++i) {
