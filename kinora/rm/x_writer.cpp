@@ -11,7 +11,16 @@ namespace kinora::rm {
 
 namespace {
 
-std::string Number(float value) { return base::FormatGeneral(value); }
+// The shortest text that reads back to the same float, always with a decimal point: common
+// readers take "1" for an integer and then stumble on what follows it in a matrix.
+std::string Number(float value) {
+  std::string text = base::FormatGeneral(value);
+  if (text.find('.') == std::string::npos) {
+    const std::size_t exponent = text.find('E');
+    text.insert(exponent == std::string::npos ? text.size() : exponent, ".0");
+  }
+  return text;
+}
 
 void WriteColor(std::ostream& out, Color c, bool alpha) {
   out << Number(c.r) << ';' << Number(c.g) << ';' << Number(c.b);

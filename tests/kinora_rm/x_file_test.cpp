@@ -2,6 +2,7 @@
 // trips of frames and meshes, and every file that turnsim writes for the demo jobs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +283,43 @@ TEST(XWriter, MeshesAndFramesSurviveWriteAndRead) {
   ExpectSameMesh(*loaded, *shared);
   Ref<MeshBuilder> none = Create<MeshBuilder>();
   EXPECT_EQ(LoadMeshText("xof 0303txt 0032\nHeader { 1; 0; 1; }\n", *none), D3DRMERR_NOTFOUND);
+}
+
+// assimp, a reader nobody here wrote, takes a written frame with its meshes whole (it cannot
+// follow a reference inside a frame, so each mesh is written once).
+TEST(XWriter, AssimpReadsTheWrittenText) {
+  if (std::system("command -v assimp >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "assimp is not installed (scripts/install-deps)";
+  }
+  Ref<Frame> root = Create<Frame>();
+  root->SetName("Scene");
+  root->AddRotation(CombineType::Replace, {1, 2, 3}, 0.7f);
+  root->AddTranslation(CombineType::After, {-4, 5.25f, 1e-7f});
+  root->AddVisual(SampleBuilder("First"));
+  Ref<Frame> child = Create<Frame>();
+  child->AddVisual(SampleBuilder("Second"));
+  root->AddChild(child);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("kinora_rm_assimp_" + std::to_string(::getpid()) + ".x");
+  {
+    std::ofstream out(file);
+    WriteXHeader(out);
+    std::vector<std::string> written;
+    WriteFrame(out, *root, written);
+  }
+  const std::string command = "assimp info '" + file.string() + "' -r 2>&1";
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+    output.append(buffer, n);
+  }
+  const int status = ::pclose(pipe);
+  std::filesystem::remove(file);
+  EXPECT_EQ(status, 0) << output;
+  // Two builders of two faces each; assimp splits a mesh by material, one face per material.
+  EXPECT_NE(output.find("Faces:              4"), std::string::npos) << output;
 }
 
 std::string ReadWhole(const std::filesystem::path& path) {
