@@ -54,21 +54,20 @@ struct Direction {
   double curvature = 0;
 };
 
-double Length(const GrafEdge& e) {
-  if (e.type == kArc && e.radius != 0.0f) {
-    return std::fabs(static_cast<double>(e.radius)) *
-           ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+// The length of a piece: along its arc, or straight.
+double PieceLength(std::int32_t type, XZPoint start, XZPoint end, XZPoint centre, float radius) {
+  if (type == kArc && radius != 0.0f) {
+    return std::fabs(static_cast<double>(radius)) * ArcSweepRadians(start, end, centre, radius);
   }
-  return std::hypot(static_cast<double>(e.end.Z) - e.start.Z,
-                    static_cast<double>(e.end.X) - e.start.X);
+  return std::hypot(static_cast<double>(end.Z) - start.Z, static_cast<double>(end.X) - start.X);
+}
+
+double Length(const GrafEdge& e) {
+  return PieceLength(e.type, e.start, e.end, e.centre, e.radius);
 }
 
 double ElementLength(const Otr& e) {
-  if (e.IsArc() && e.radius != 0.0f) {
-    return std::fabs(static_cast<double>(e.radius)) *
-           ArcSweepRadians(e.start, e.end, e.centre, e.radius);
-  }
-  return Distance(e.start, e.end);
+  return PieceLength(e.type, e.start, e.end, e.centre, e.radius);
 }
 
 // The point at distance `along` from the edge's start, or from its end when `fromEnd`.

@@ -90,13 +90,12 @@ Contour Moved(const Contour& region, XZPoint by) {
 // The profile with every loop that leaves a vertex and comes back to it (within a micron)
 // taken out: the elements from the first visit up to the return.
 Contour WithoutPinchedLoops(const Contour& profile) {
-  constexpr double kTouch = 1e-3;
   Contour kept;
   kept.reserve(profile.size());
   for (const Otr& e : profile) {
     // Back at the start of an element kept earlier: what was kept since then is a loop.
     for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
-      if (Distance(kept[i].start, e.start) < kTouch) {
+      if (Distance(kept[i].start, e.start) < kProfileTouch) {
         kept.resize(i);
         break;
       }
@@ -117,7 +116,6 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
   const double allowed = before + 1e-3 + 1e-6 * std::fabs(before);
   // A try that pinches the part (two pieces joined at a point) is kept only when no other try
   // gives a profile without one; a part that already touches itself is only kept from crossing.
-  const bool countPinches = IsSimpleProfile(workpiece, Pinches::Count);
   std::optional<GraphCutResult> pinched;
   HeldMessages pinchedMessages;
   GraphCutResult last;
@@ -141,7 +139,10 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
     }
     Contour finished = FinishCutProfile(cut.path);
     if (!finished.empty() && SignedArea(finished) <= allowed && IsSimpleProfile(finished)) {
-      const bool pinches = countPinches && !IsSimpleProfile(finished, Pinches::Count);
+      // The whole part is checked only when a cut pinches: most cuts do not, and the cut step
+      // runs thousands of times.
+      const bool pinches =
+          !IsSimpleProfile(finished, Pinches::Count) && IsSimpleProfile(workpiece, Pinches::Count);
       cut.path = std::move(finished);
       if (!pinches) {
         held.Replay();

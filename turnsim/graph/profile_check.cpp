@@ -17,7 +17,7 @@ namespace {
 constexpr double kSagitta = 0.0005;
 constexpr int kMostChordsPerArc = 64;
 // Crossings closer than this to a segment's end are touches, not crossings.
-constexpr double kTouch = 1e-3;
+constexpr double kTouch = kProfileTouch;
 
 struct Segment {
   double z0, x0, z1, x1;

@@ -5,6 +5,9 @@
 
 namespace turnsim {
 
+// Points of a profile closer than this touch (a micron).
+inline constexpr double kProfileTouch = 1e-3;
+
 enum class Pinches {
   Allow, // elements that only touch (at a shared end, or within a micron) do not count
   Count, // elements that are not neighbours may not come within a micron of each other
