@@ -34,12 +34,6 @@ XZSegment Finish(XZSegment result) {
   return result;
 }
 
-// v lies within the closed range of e1 and e2, in hundredths.
-bool WithinClosed(float v, float e1, float e2) {
-  const std::int32_t h = ToHundredths(v);
-  return ToHundredths(std::min(e1, e2)) <= h && h <= ToHundredths(std::max(e1, e2));
-}
-
 // Overlap candidate of two parallel lines: p counts on seg the way InRange counts, so seg's
 // start only counts when p is not there.
 bool OnSegment(XZPoint p, const Otr& seg) {

@@ -115,16 +115,6 @@ bool FlatRun(const Contour& profile, std::size_t first, std::size_t last) {
 
 bool RunBulgesOutwards(const Contour& profile, std::size_t first, std::size_t last);
 
-// The length of an element: along its arc, or straight.
-double ElementLength(const Otr& e) {
-  if (e.IsArc() && e.radius != 0.0f) {
-    return std::fabs(static_cast<double>(e.radius)) *
-           ArcSweepRadians(e.start, e.end, e.centre, e.radius);
-  }
-  return std::hypot(static_cast<double>(e.end.Z) - e.start.Z,
-                    static_cast<double>(e.end.X) - e.start.X);
-}
-
 // The area between elements first..last and the line from the start of the first to the end of
 // the last, each side counted. The line may replace the run only where a band of
 // kSliverDeviation along the elements allowed to move explains it: a long element whose far end

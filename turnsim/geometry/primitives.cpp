@@ -255,6 +255,35 @@ float ArcSweep(const Otr& arc) {
   return std::fabs(sweep);
 }
 
+double PieceLength(std::int32_t type, XZPoint start, XZPoint end, XZPoint centre, float radius) {
+  if (type == kArc && radius != 0.0f) {
+    return std::fabs(static_cast<double>(radius)) * ArcSweepRadians(start, end, centre, radius);
+  }
+  return std::hypot(static_cast<double>(end.Z) - start.Z, static_cast<double>(end.X) - start.X);
+}
+
+ZXPoint PieceAtLength(std::int32_t type, XZPoint start, XZPoint end, XZPoint centre, float radius,
+                      double along, bool fromEnd) {
+  const XZPoint from = fromEnd ? end : start;
+  if (type == kArc && radius != 0.0f) {
+    const double uz = static_cast<double>(from.Z) - centre.Z;
+    const double ux = static_cast<double>(from.X) - centre.X;
+    const double r = std::hypot(uz, ux);
+    if (r > 0) {
+      // Forwards a positive radius decreases the polar angle; backwards from the end it grows.
+      const bool decreasing = (radius > 0) != fromEnd;
+      const double a = std::atan2(ux, uz) + (decreasing ? -along / r : along / r);
+      return {centre.Z + r * std::cos(a), centre.X + r * std::sin(a)};
+    }
+  }
+  const XZPoint to = fromEnd ? start : end;
+  const double length =
+      std::hypot(static_cast<double>(to.Z) - from.Z, static_cast<double>(to.X) - from.X);
+  const double t = length > 0 ? along / length : 0;
+  return {from.Z + t * (static_cast<double>(to.Z) - from.Z),
+          from.X + t * (static_cast<double>(to.X) - from.X)};
+}
+
 float Xorda(const Otr& element) {
   if (element.IsLine()) {
     return Distance(element.start, element.end);

@@ -52,6 +52,29 @@ float ArcSweep(const Otr& arc);
 // without the hundredths rule. A chord shorter than a hundredth whose angles would say "almost a
 // full turn" is the rounding of a tiny piece: it sweeps almost nothing.
 double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius);
+
+// A point in double precision, for positions along an element that floats would blur.
+struct ZXPoint {
+  double z = 0;
+  double x = 0;
+};
+inline XZPoint ToXZPoint(ZXPoint p) {
+  return {static_cast<float>(p.x), static_cast<float>(p.z), 0};
+}
+
+// The length of a piece of a contour (type, ends, centre and signed radius as in Otr): along its
+// arc, or straight. An arc of radius 0 is taken as its chord.
+double PieceLength(std::int32_t type, XZPoint start, XZPoint end, XZPoint centre, float radius);
+inline double ElementLength(const Otr& e) {
+  return PieceLength(e.type, e.start, e.end, e.centre, e.radius);
+}
+// The point at length `along` from the piece's start, or from its end when `fromEnd`, on the
+// circle through that end (an arc) or on the chord.
+ZXPoint PieceAtLength(std::int32_t type, XZPoint start, XZPoint end, XZPoint centre, float radius,
+                      double along, bool fromEnd);
+inline ZXPoint ElementAtLength(const Otr& e, double along, bool fromEnd) {
+  return PieceAtLength(e.type, e.start, e.end, e.centre, e.radius, along, fromEnd);
+}
 float Xorda(const Otr& element);
 bool IfInclude(const Otr& element, XZPoint p);
 bool IfContinues(Otr a, Otr b);

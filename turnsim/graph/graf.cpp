@@ -22,22 +22,6 @@ constexpr double kChordSagitta = 0.0005;
 // side a few microns inside it still borders what remains.
 constexpr double kNearBoundary = 0.01;
 
-// The point of an element (in its direction) at the fraction t of its length.
-XZPoint PointAlong(std::int32_t type, XZPoint start, XZPoint end, XZPoint centre, float radius,
-                   double t) {
-  if (type == kArc && radius != 0.0f) {
-    const double r = std::fabs(static_cast<double>(radius));
-    const double a0 = std::atan2(static_cast<double>(start.X) - centre.X,
-                                 static_cast<double>(start.Z) - centre.Z);
-    const double phi = ArcSweepRadians(start, end, centre, radius);
-    const double a = radius > 0 ? a0 - t * phi : a0 + t * phi;
-    return {static_cast<float>(centre.X + r * std::sin(a)),
-            static_cast<float>(centre.Z + r * std::cos(a)), 0};
-  }
-  return {static_cast<float>(start.X + t * (static_cast<double>(end.X) - start.X)),
-          static_cast<float>(start.Z + t * (static_cast<double>(end.Z) - start.Z)), 0};
-}
-
 // The polygon of a closed contour, its arcs followed by chords.
 std::vector<XZPoint> ChordPolygon(const Contour& contour) {
   std::vector<XZPoint> polygon;
@@ -50,8 +34,7 @@ std::vector<XZPoint> ChordPolygon(const Contour& contour) {
       pieces = std::clamp(static_cast<std::int32_t>(std::ceil(phi / step)), 1, 256);
     }
     for (std::int32_t i = 0; i < pieces; ++i) {
-      polygon.push_back(
-          PointAlong(e.type, e.start, e.end, e.centre, e.radius, static_cast<double>(i) / pieces));
+      polygon.push_back(ToXZPoint(ElementAtLength(e, ElementLength(e) * i / pieces, false)));
     }
   }
   return polygon;
@@ -91,7 +74,9 @@ void GRAF::BuildPolygons() {
 }
 
 std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const GrafEdge& edge) {
-  const XZPoint p = PointAlong(edge.type, edge.start, edge.end, edge.centre, edge.radius, 0.5);
+  const double half = 0.5 * PieceLength(edge.type, edge.start, edge.end, edge.centre, edge.radius);
+  const XZPoint p = ToXZPoint(
+      PieceAtLength(edge.type, edge.start, edge.end, edge.centre, edge.radius, half, false));
   // Crossings of a ray from p towards +Z with the polygon's sides, and the nearest side.
   bool inside = false;
   double nearest = 1e300;

@@ -61,53 +61,17 @@ struct Direction {
   double pointX = 0;
 };
 
-// The length of a piece: along its arc, or straight.
-double PieceLength(std::int32_t type, XZPoint start, XZPoint end, XZPoint centre, float radius) {
-  if (type == kArc && radius != 0.0f) {
-    return std::fabs(static_cast<double>(radius)) * ArcSweepRadians(start, end, centre, radius);
-  }
-  return std::hypot(static_cast<double>(end.Z) - start.Z, static_cast<double>(end.X) - start.X);
-}
-
 double Length(const GrafEdge& e) {
   return PieceLength(e.type, e.start, e.end, e.centre, e.radius);
-}
-
-double ElementLength(const Otr& e) {
-  return PieceLength(e.type, e.start, e.end, e.centre, e.radius);
-}
-
-// The point at distance `along` from the edge's start, or from its end when `fromEnd`.
-void PointAlongEdge(const GrafEdge& e, double along, bool fromEnd, double& z, double& x) {
-  if (e.type == kArc && e.radius != 0.0f) {
-    const XZPoint p = fromEnd ? e.end : e.start;
-    const double uz = static_cast<double>(p.Z) - e.centre.Z;
-    const double ux = static_cast<double>(p.X) - e.centre.X;
-    const double r = std::hypot(uz, ux);
-    if (r > 0) {
-      // Forwards a positive radius decreases the polar angle; backwards from the end it grows.
-      const bool decreasing = (e.radius > 0) != fromEnd;
-      const double a = std::atan2(ux, uz) + (decreasing ? -along / r : along / r);
-      z = e.centre.Z + r * std::cos(a);
-      x = e.centre.X + r * std::sin(a);
-      return;
-    }
-  }
-  const double len = Length(e);
-  const double t = len > 0 ? along / len : 0;
-  const XZPoint from = fromEnd ? e.end : e.start;
-  const XZPoint to = fromEnd ? e.start : e.end;
-  z = from.Z + t * (static_cast<double>(to.Z) - from.Z);
-  x = from.X + t * (static_cast<double>(to.X) - from.X);
 }
 
 // The direction of travel near the vertex: leaving it (atEnd false) or arriving at it.
 Direction Heading(const GrafEdge& e, bool atEnd) {
   Direction d;
   const double along = std::min(kLookAhead, 0.5 * Length(e));
-  double z = 0;
-  double x = 0;
-  PointAlongEdge(e, along, atEnd, z, x);
+  const ZXPoint p = PieceAtLength(e.type, e.start, e.end, e.centre, e.radius, along, atEnd);
+  const double z = p.z;
+  const double x = p.x;
   d.pointZ = z;
   d.pointX = x;
   const XZPoint v = atEnd ? e.end : e.start;

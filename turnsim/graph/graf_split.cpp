@@ -65,29 +65,6 @@ Alongside Against(const Otr& e, XZPoint p) {
 // corner, where the element after it leaves it to the element before, which never reaches it.
 constexpr double kCrossingCorner = 0.01;
 
-// The point at length `along` from the element's start, or from its end when `fromEnd`.
-XZPoint AlongFrom(const Otr& e, double along, bool fromEnd) {
-  if (e.IsArc() && e.radius != 0.0f) {
-    const XZPoint p = fromEnd ? e.end : e.start;
-    const double uz = static_cast<double>(p.Z) - e.centre.Z;
-    const double ux = static_cast<double>(p.X) - e.centre.X;
-    const double r = std::hypot(uz, ux);
-    if (r > 0) {
-      // Forwards a positive radius decreases the polar angle; backwards from the end it grows.
-      const bool decreasing = (e.radius > 0) != fromEnd;
-      const double a = std::atan2(ux, uz) + (decreasing ? -along / r : along / r);
-      return {static_cast<float>(e.centre.X + r * std::sin(a)),
-              static_cast<float>(e.centre.Z + r * std::cos(a)), 0};
-    }
-  }
-  const XZPoint from = fromEnd ? e.end : e.start;
-  const XZPoint to = fromEnd ? e.start : e.end;
-  const double length = Distance(from, to);
-  const double t = length > 0 ? along / length : 0;
-  return {static_cast<float>(from.X + t * (static_cast<double>(to.X) - from.X)),
-          static_cast<float>(from.Z + t * (static_cast<double>(to.Z) - from.Z)), 0};
-}
-
 // Which side of the element's line or circle p lies on: +1, -1, or 0 within a micron.
 int SideOfElement(const Otr& e, XZPoint p) {
   double d = 0;
@@ -133,7 +110,7 @@ CornerOn CornerSplits(const Otr& e, const Otr& before, const Otr& after) {
   // A little way along each neighbour, or halfway on a short one.
   const auto near = [](const Otr& n, bool fromEnd) {
     const double length = Distance(n.start, n.end);
-    return AlongFrom(n, std::min(0.05, 0.5 * length), fromEnd);
+    return ToXZPoint(ElementAtLength(n, std::min(0.05, 0.5 * length), fromEnd));
   };
   const int sideBefore = SideOfElement(e, near(before, true));
   const int sideAfter = SideOfElement(e, near(after, false));
