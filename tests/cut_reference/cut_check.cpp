@@ -354,27 +354,34 @@ private:
         break;
       }
     }
-    int holesOwn = 0, holesIdeal = 0;
-    const Poly byOwn = touchesOwn ? RemainingPiece(before, own, held, holesOwn) : before;
-    const Poly byIdeal = touchesIdeal ? RemainingPiece(before, ideal, held, holesIdeal) : before;
+    int holesOwn = 0, holesIdeal = 0, piecesOwn = 1, piecesIdeal = 1;
+    const Poly byOwn =
+        touchesOwn ? RemainingPiece(before, own, held, holesOwn, &piecesOwn) : before;
+    const Poly byIdeal =
+        touchesIdeal ? RemainingPiece(before, ideal, held, holesIdeal, &piecesIdeal) : before;
     if (holesIdeal > 0) {
       result_.comparable = false;
     }
     // Where the part between the region and the outside (a skin, a web to a piece that falls
     // off) is thinner than a hundredth, the hundredths rule cannot tell whether the region breaks
     // through: the part minus the region grown or shrunk by kBand is then as right as the part
-    // minus the region itself. Only such a change of shape counts (the alternative differs from
-    // the exact piece by more than its band of kBand·P); its boundary lies kBand from the exact
-    // one, which adds kBand·P to the bound.
-    const auto within = [&](double d, const MultiPoly& region, Poly& expected) {
+    // minus the region itself. Only such a change of shape counts: the grown or shrunk region
+    // leaves another number of pieces or holes (a piece on a web falls off, a skin closes over a
+    // hole), or the alternative differs from the exact piece by more than its band of kBand·P.
+    // Its boundary lies kBand from the exact one, which adds kBand·P to the bound.
+    const auto within = [&](double d, const MultiPoly& region, Poly& expected, int exactHoles,
+                            int exactPieces) {
       if (d <= bound) {
         return d;
       }
       const Poly exact = expected;
       for (const double by : {kBand, -kBand}) {
         int holes = 0;
-        Poly alternative = RemainingPiece(before, Offset(region, by), held, holes);
-        if (SymmetricDifferenceArea(alternative, exact) <= 2 * kBand * cut + bound) {
+        int pieces = 0;
+        Poly alternative = RemainingPiece(before, Offset(region, by), held, holes, &pieces);
+        const bool sameTopology = holes == exactHoles && pieces == exactPieces;
+        if (sameTopology &&
+            SymmetricDifferenceArea(alternative, exact) <= 2 * kBand * cut + bound) {
           continue;
         }
         const double da = SymmetricDifferenceArea(after, alternative) - kBand * cut;
@@ -388,11 +395,13 @@ private:
     Poly expectedIdeal = byIdeal;
     Poly expectedOwn = byOwn;
     // A self-intersecting region of the simulator has no defined difference; (b) still holds.
-    const double dIdeal = within(SymmetricDifferenceArea(after, byIdeal), ideal, expectedIdeal);
-    const double dOwn = !ownValid ? 0.0
-                        : touchesOwn == touchesIdeal && !touchesOwn
-                            ? dIdeal
-                            : within(SymmetricDifferenceArea(after, byOwn), own, expectedOwn);
+    const double dIdeal = within(SymmetricDifferenceArea(after, byIdeal), ideal, expectedIdeal,
+                                 holesIdeal, piecesIdeal);
+    const double dOwn =
+        !ownValid ? 0.0
+        : touchesOwn == touchesIdeal && !touchesOwn
+            ? dIdeal
+            : within(SymmetricDifferenceArea(after, byOwn), own, expectedOwn, holesOwn, piecesOwn);
     report_.worstOwn = std::max(report_.worstOwn, dOwn);
     report_.worstIdeal = std::max(report_.worstIdeal, dIdeal);
     report_.worstOwnRatio = std::max(report_.worstOwnRatio, dOwn / bound);

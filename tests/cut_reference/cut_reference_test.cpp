@@ -163,7 +163,7 @@ TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
     }
     ++jobs;
   }
-  EXPECT_EQ(jobs, 11u);
+  EXPECT_EQ(jobs, 12u);
 }
 
 TEST(CutReference, RandomJobsCutAsTheReferenceSays) {

@@ -208,10 +208,15 @@ MultiPoly IdealSweep(const Poly& insert, Pt from, Pt to, bool isArc, Pt centre, 
   return UnionAll(std::move(hulls));
 }
 
-Poly RemainingPiece(const Poly& part, const MultiPoly& removed, Pt held, int& holes) {
+Poly RemainingPiece(const Poly& part, const MultiPoly& removed, Pt held, int& holes,
+                    int* pieceCount) {
   MultiPoly pieces;
   bg::difference(part, removed, pieces);
   holes = 0;
+  if (pieceCount != nullptr) {
+    *pieceCount = static_cast<int>(std::count_if(
+        pieces.begin(), pieces.end(), [](const Poly& p) { return std::fabs(bg::area(p)) > 1e-6; }));
+  }
   const Poly* best = nullptr;
   double nearest = std::numeric_limits<double>::infinity();
   for (const Poly& piece : pieces) {

@@ -70,8 +70,10 @@ MultiPoly UnionAll(std::vector<MultiPoly> parts);
 
 // What stays of `part` after `removed` is cut away: the piece nearest to `held` (the others fall
 // off). Holes cannot be shown by a profile; their count is returned in `holes` and the piece is
-// returned with them filled.
-Poly RemainingPiece(const Poly& part, const MultiPoly& removed, Pt held, int& holes);
+// returned with them filled. `pieces`, when given, receives the number of pieces the cut leaves
+// (the one kept and those that fall off), not counting specks below a square micrometre.
+Poly RemainingPiece(const Poly& part, const MultiPoly& removed, Pt held, int& holes,
+                    int* pieces = nullptr);
 
 // The region grown (by > 0) or shrunk (by < 0) by |by| mm on every side, corners rounded.
 MultiPoly Offset(const MultiPoly& region, double by);
