@@ -163,7 +163,7 @@ TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
     }
     ++jobs;
   }
-  EXPECT_EQ(jobs, 12u);
+  EXPECT_EQ(jobs, 13u);
 }
 
 TEST(CutReference, RandomJobsCutAsTheReferenceSays) {

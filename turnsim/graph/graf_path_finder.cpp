@@ -12,7 +12,9 @@
 // Loops that run counter-clockwise have a negative measure: they enclose air (pockets between
 // the region and the part), never material, and are not kept. The boundary of F0 is found by
 // keeping the face on the right at every vertex: take the outgoing edge that turns most to the
-// right of the incoming one (for equal tangents, the one that curves more to the right). Each
+// right of the incoming one (for equal tangents, the one that curves more to the right; a way
+// back a few microns to the right of the incoming edge, round a skin thinner than the hundredths
+// rule tells apart, is the sharpest turn of all, since the face lies between the two). Each
 // edge is taken at most once, so the walk ends after at most as many steps as there are edges.
 #include <algorithm>
 #include <cmath>
@@ -97,7 +99,13 @@ double TurnFromBack(const Direction& in, const Direction& out) {
   const double cross = backZ * out.x - backX * out.z;
   const double dot = backZ * out.z + backX * out.x;
   double a = std::atan2(cross, dot);
-  if (a <= kSameDirection) {
+  if (std::fabs(a) <= kSameDirection) {
+    // A way back along the incoming edge: it turns right when it runs on its right, a few
+    // microns beside it (the side of a skin thinner than a hundredth), else it is the last way.
+    const double side = in.z * (out.pointX - in.pointX) - in.x * (out.pointZ - in.pointZ);
+    return side < -kSameLine ? 0.0 : 2.0 * std::numbers::pi;
+  }
+  if (a < 0) {
     a += 2.0 * std::numbers::pi;
   }
   return a;
