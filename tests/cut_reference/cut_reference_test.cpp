@@ -163,7 +163,7 @@ TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
     }
     ++jobs;
   }
-  EXPECT_EQ(jobs, 13u);
+  EXPECT_EQ(jobs, 14u);
 }
 
 TEST(CutReference, RandomJobsCutAsTheReferenceSays) {

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -150,6 +151,87 @@ double TiltArea(const Otr& e, bool atEnd, XZPoint to) {
 // Elements shorter than a hundredth are below what the kernel tells apart: a piece between two
 // crossings merged into one, or a step back and forth of a few microns.
 constexpr float kShortestElement = 0.01f;
+
+// How far p lies off the element's circle; 0 for a line.
+double OffCircle(const Otr& e, XZPoint p) {
+  if (!e.IsArc() || e.radius == 0.0f) {
+    return 0;
+  }
+  return std::fabs(
+      std::hypot(static_cast<double>(p.Z) - e.centre.Z, static_cast<double>(p.X) - e.centre.X) -
+      std::fabs(static_cast<double>(e.radius)));
+}
+
+// Where the line through `line` crosses the circle of `arc` nearest to `near`, when that lies
+// within a hundredth of it.
+std::optional<XZPoint> LineMeetsCircle(const Otr& line, const Otr& arc, XZPoint near) {
+  const double dz = static_cast<double>(line.end.Z) - line.start.Z;
+  const double dx = static_cast<double>(line.end.X) - line.start.X;
+  const double length = std::hypot(dz, dx);
+  if (length <= 0 || arc.radius == 0.0f) {
+    return std::nullopt;
+  }
+  const double uz = dz / length;
+  const double ux = dx / length;
+  // The foot of the centre on the line, and half the chord the circle cuts from it.
+  const double cz = static_cast<double>(arc.centre.Z) - line.start.Z;
+  const double cx = static_cast<double>(arc.centre.X) - line.start.X;
+  const double t = cz * uz + cx * ux;
+  const double across = cz * ux - cx * uz;
+  const double r = std::fabs(static_cast<double>(arc.radius));
+  const double half2 = r * r - across * across;
+  if (half2 < 0) {
+    return std::nullopt;
+  }
+  const double half = std::sqrt(half2);
+  std::optional<XZPoint> best;
+  double nearest = kShortestElement;
+  for (const double along : {t - half, t + half}) {
+    const XZPoint p{static_cast<float>(line.start.X + along * ux),
+                    static_cast<float>(line.start.Z + along * uz), 0};
+    const double d = Distance(p, near);
+    if (d <= nearest) {
+      nearest = d;
+      best = p;
+    }
+  }
+  return best;
+}
+
+// Where the circles of two arcs cross nearest to `near`, when that lies within a hundredth of it.
+std::optional<XZPoint> CirclesMeet(const Otr& a, const Otr& b, XZPoint near) {
+  const double dz = static_cast<double>(b.centre.Z) - a.centre.Z;
+  const double dx = static_cast<double>(b.centre.X) - a.centre.X;
+  const double d = std::hypot(dz, dx);
+  const double ra = std::fabs(static_cast<double>(a.radius));
+  const double rb = std::fabs(static_cast<double>(b.radius));
+  if (d <= 0 || ra == 0 || rb == 0) {
+    return std::nullopt;
+  }
+  // Along the line of centres to the chord, and half the chord.
+  const double along = (d * d + ra * ra - rb * rb) / (2 * d);
+  const double half2 = ra * ra - along * along;
+  if (half2 < 0) {
+    return std::nullopt;
+  }
+  const double half = std::sqrt(half2);
+  std::optional<XZPoint> best;
+  double nearest = kShortestElement;
+  for (const double side : {-half, half}) {
+    const XZPoint p{static_cast<float>(a.centre.X + (along * dx + side * dz) / d),
+                    static_cast<float>(a.centre.Z + (along * dz - side * dx) / d), 0};
+    const double gap = Distance(p, near);
+    if (gap <= nearest) {
+      nearest = gap;
+      best = p;
+    }
+  }
+  return best;
+}
+
+// An arc's end may move onto a point this close to its circle: within a hundredth, the reach of
+// the rule that takes the moved end for one on the circle.
+constexpr double kOffCircle = 0.01;
 
 // Removes what encloses nothing: elements shorter than a hundredth, and needles, pairs of
 // elements of which the second runs back to where the first began. A face that a region touches
@@ -375,8 +457,29 @@ void GRAF::ConvertPath() {
       } else {
         const double moveBefore = TiltArea(before, true, e.start);
         const double moveNext = TiltArea(e, false, before.end);
-        if (moveBefore < moveNext ||
-            (moveBefore == moveNext && ElementLength(before) < ElementLength(e))) {
+        bool moveBeforeEnd = moveBefore < moveNext ||
+                             (moveBefore == moveNext && ElementLength(before) < ElementLength(e));
+        // An arc's end stays within a hundredth of its circle. Where the end to move would
+        // leave it, both meet where their lines or circles cross, so that neither changes
+        // shape; without such a crossing the other moves if it can, else both meet halfway.
+        const bool beforeFits = OffCircle(before, e.start) <= kOffCircle;
+        const bool nextFits = OffCircle(e, before.end) <= kOffCircle;
+        std::optional<XZPoint> meet;
+        if (!(moveBeforeEnd ? beforeFits : nextFits)) {
+          const XZPoint gap = Midpoint(before.end, e.start);
+          meet = before.IsLine() ? LineMeetsCircle(before, e, gap)
+                 : e.IsLine()    ? LineMeetsCircle(e, before, gap)
+                                 : CirclesMeet(before, e, gap);
+          if (!meet && (moveBeforeEnd ? nextFits : beforeFits)) {
+            moveBeforeEnd = !moveBeforeEnd;
+          } else if (!meet) {
+            meet = gap;
+          }
+        }
+        if (meet) {
+          before.end = *meet;
+          e.start = *meet;
+        } else if (moveBeforeEnd) {
           before.end = e.start;
         } else {
           e.start = before.end;
