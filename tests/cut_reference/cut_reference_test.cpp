@@ -163,7 +163,7 @@ TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
     }
     ++jobs;
   }
-  EXPECT_EQ(jobs, 14u);
+  EXPECT_EQ(jobs, 15u);
 }
 
 TEST(CutReference, RandomJobsCutAsTheReferenceSays) {

@@ -247,9 +247,12 @@ bool RunBulgesOutwards(const Contour& profile, std::size_t first, std::size_t la
   const double dx = static_cast<double>(b.X) - a.X;
   const double length = std::hypot(dz, dx);
   const auto left = [&](double z, double x) { return (dz * (x - a.X) - dx * (z - a.Z)) / length; };
+  // A point that far on the part's side adds a triangle over the whole line: it may pass only as
+  // far as the float rounding of a long line explains.
+  const double noGrowth = std::min(kNoGrowth, 2.0 * kRunAreaFloor / length);
   for (std::size_t i = first; i <= last; ++i) {
     const Otr& e = profile[i];
-    if (left(e.end.Z, e.end.X) < -kNoGrowth) {
+    if (left(e.end.Z, e.end.X) < -noGrowth) {
       return false;
     }
     if (e.IsArc() && e.radius != 0.0f) {
@@ -258,7 +261,7 @@ bool RunBulgesOutwards(const Contour& profile, std::size_t first, std::size_t la
                                    static_cast<double>(e.start.Z) - e.centre.Z);
       const double phi = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
       const double mid = e.radius > 0 ? a0 - phi / 2 : a0 + phi / 2;
-      if (left(e.centre.Z + r * std::cos(mid), e.centre.X + r * std::sin(mid)) < -kNoGrowth) {
+      if (left(e.centre.Z + r * std::cos(mid), e.centre.X + r * std::sin(mid)) < -noGrowth) {
         return false;
       }
     }
@@ -308,8 +311,6 @@ Contour FlattenSlivers(const Contour& profile, const Contour& before) {
   }
   return result;
 }
-
-namespace {} // namespace
 
 XZSegment PointsAlongLine(const LineEq& line, XZPoint p, float d) {
   d = std::fabs(d);
