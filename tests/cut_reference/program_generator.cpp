@@ -91,6 +91,72 @@ Piece LinePiece(const std::string& name, double zs, double xs, double ze, double
   return p;
 }
 
+// Whether point (z, x) of the piece's line or circle lies on the piece itself.
+bool OnPiece(const Piece& p, double z, double x) {
+  if (!p.arc) {
+    const double dz = p.ze - p.zs, dx = p.xe - p.xs;
+    const double t = ((z - p.zs) * dz + (x - p.xs) * dx) / (dz * dz + dx * dx);
+    return t >= 0 && t <= 1;
+  }
+  // Angles measured in the arc's own direction from its start.
+  const double sign = p.r > 0 ? -1.0 : 1.0;
+  const auto angle = [&](double pz, double px) {
+    const double a =
+        sign * (std::atan2(px - p.xc, pz - p.zc) - std::atan2(p.xs - p.xc, p.zs - p.zc));
+    return std::fmod(std::fmod(a, 2 * kPi) + 2 * kPi, 2 * kPi);
+  };
+  return angle(z, x) <= angle(p.ze, p.xe);
+}
+
+// Whether two consecutive pieces cross again away from the joint where the first ends: two
+// convex arcs meeting almost head-on in a valley run into each other just above it.
+bool CrossAgain(const Piece& a, const Piece& b) {
+  if (!a.arc && !b.arc) {
+    return false;
+  }
+  const Piece& circle = a.arc ? a : b;
+  const Piece& other = a.arc ? b : a;
+  std::vector<std::pair<double, double>> points;
+  const double r = std::fabs(circle.r);
+  if (other.arc) {
+    const double dz = other.zc - circle.zc, dx = other.xc - circle.xc;
+    const double d = std::hypot(dz, dx);
+    const double ro = std::fabs(other.r);
+    if (d <= 0) {
+      return false;
+    }
+    const double along = (d * d + r * r - ro * ro) / (2 * d);
+    const double half2 = r * r - along * along;
+    if (half2 < 0) {
+      return false;
+    }
+    const double half = std::sqrt(half2);
+    for (const double side : {-half, half}) {
+      points.emplace_back(circle.zc + (along * dz - side * dx) / d,
+                          circle.xc + (along * dx + side * dz) / d);
+    }
+  } else {
+    const double dz = other.ze - other.zs, dx = other.xe - other.xs;
+    const double length = std::hypot(dz, dx);
+    const double uz = dz / length, ux = dx / length;
+    const double t = (circle.zc - other.zs) * uz + (circle.xc - other.xs) * ux;
+    const double across = (circle.zc - other.zs) * ux - (circle.xc - other.xs) * uz;
+    const double half2 = r * r - across * across;
+    if (half2 < 0) {
+      return false;
+    }
+    for (const double along : {t - std::sqrt(half2), t + std::sqrt(half2)}) {
+      points.emplace_back(other.zs + along * uz, other.xs + along * ux);
+    }
+  }
+  for (const auto& [z, x] : points) {
+    if (std::hypot(z - a.ze, x - a.xe) > 0.005 && OnPiece(a, z, x) && OnPiece(b, z, x)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Lowest and highest X of an arc piece, from samples along it.
 void ArcXRange(const Piece& p, double& lo, double& hi) {
   std::vector<Pt> points;
@@ -177,7 +243,11 @@ GeneratedModel RandomModel(Random& rnd) {
       pieces.push_back(LinePiece("RIGHT FACE", z, x, z, 0));
     }
     const Poly poly = PolygonOf(ProfilePoints(ContourOf(pieces)));
-    if (!bg::is_valid(poly)) {
+    bool crossing = false;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+      crossing = crossing || CrossAgain(pieces[i], pieces[i + 1]);
+    }
+    if (crossing || !bg::is_valid(poly)) {
       continue;
     }
     GeneratedModel m;
