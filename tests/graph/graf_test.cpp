@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "tests/graph/graph_shapes.h"
 #include "turnsim/geometry/primitives.h"
 
@@ -85,6 +90,80 @@ TEST(Graf, PiecesRunInOrderWhenACrossingLiesOnTheElementsEnd) {
   }
   EXPECT_TRUE(SamePoint(pieces[1].end, {10, 10}));
   EXPECT_TRUE(SamePoint(pieces[2].end, {10, 20}));
+}
+
+// A random stepped bar with a nose radius on every outer corner, and a random round region
+// (two to four arcs of one circle, or a rounded triangle) near it, as the insert sweeps.
+Contour RandomRoundedBar(std::mt19937& random) {
+  std::uniform_real_distribution<float> radius(10, 30);
+  std::vector<Otr> c;
+  float z = 0;
+  float x = radius(random);
+  c.push_back(Line(0, 0, x, 0, 1));
+  const int steps = std::uniform_int_distribution<int>(1, 4)(random);
+  for (int i = 0; i < steps; ++i) {
+    const float length = std::uniform_real_distribution<float>(5, 20)(random);
+    const float next = i + 1 < steps ? radius(random) : 0.0f;
+    const float nose = std::uniform_real_distribution<float>(0.2f, 2.0f)(random);
+    // Along the outside, then round the corner down (or up) to the next step.
+    const bool down = next < x;
+    c.push_back(Line(x, z, x, z + length - (down ? nose : 0)));
+    if (down) {
+      c.push_back(testing::Arc(x, z + length - nose, x - nose, z + length, x - nose,
+                               z + length - nose, nose));
+      c.push_back(Line(x - nose, z + length, next, z + length));
+    } else {
+      c.push_back(Line(x, z + length, next, z + length));
+    }
+    z += length;
+    x = next;
+  }
+  return c;
+}
+
+Contour RandomRoundRegion(std::mt19937& random, float length) {
+  const float z0 = std::uniform_real_distribution<float>(-2, length + 2)(random);
+  const float x0 = std::uniform_real_distribution<float>(5, 32)(random);
+  const float r = std::uniform_real_distribution<float>(0.4f, 8)(random);
+  const int arcs = std::uniform_int_distribution<int>(2, 4)(random);
+  // Clockwise (decreasing polar angle from +Z towards +X): positive radius.
+  const double a0 = std::uniform_real_distribution<double>(0, 6.283185307179586)(random);
+  const auto at = [&](int i) {
+    const double a = a0 - 6.283185307179586 * i / arcs;
+    return XZPoint{x0 + r * static_cast<float>(std::sin(a)),
+                   z0 + r * static_cast<float>(std::cos(a)), 0};
+  };
+  Contour c;
+  for (int i = 0; i < arcs; ++i) {
+    c.push_back(testing::Arc(at(i), i + 1 < arcs ? at(i + 1) : c.front().start, {x0, z0, 0}, r));
+  }
+  return c;
+}
+
+// The split tries only elements whose boxes come near each other: on random cuts with arcs it
+// must give, piece for piece, the split that tries every pair, and so the same profile.
+TEST(Graf, SplitOfNearPairsIsTheSplitOfEveryPair) {
+  std::mt19937 random(20261213);
+  int crossed = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    const Contour bar = RandomRoundedBar(random);
+    const Contour region = RandomRoundRegion(random, bar.back().end.Z);
+    GRAF near(bar, region);
+    GRAF every(bar, region);
+    every.SplitEveryPair();
+    const Contour& a = near.GetResult(false);
+    const Contour& b = every.GetResult(false);
+    SCOPED_TRACE("trial " + std::to_string(trial) + ":" + testing::Show(bar) +
+                 "\nregion:" + testing::Show(region));
+    ASSERT_EQ(near.Status(), every.Status());
+    const testing::ContourMatch exactly{0.0f, true, true};
+    ExpectContour(near.WorkpiecePieces(), every.WorkpiecePieces(), exactly);
+    ExpectContour(near.SweptPieces(), every.SweptPieces(), exactly);
+    ExpectContour(a, b, exactly);
+    crossed += near.Status() == GrafStatus::Searched ? 1 : 0;
+  }
+  // Most regions must cross the bar, or the comparison would prove little.
+  EXPECT_GT(crossed, 1000);
 }
 
 } // namespace

@@ -33,6 +33,10 @@ class GRAF {
 public:
   GRAF(const Contour& workpiece, const Contour& swept);
 
+  // The split tries only pairs of elements whose boxes come within reach of each other; this
+  // makes it try every pair, the reference the tests compare it with.
+  void SplitEveryPair() { everyPair_ = true; }
+
   // The remaining profile, valid while the graph lives. A rapid move cuts nothing and returns
   // the workpiece without building anything. Asking again returns the same result.
   const Contour& GetResult(bool rapid);
@@ -64,8 +68,17 @@ public:
 
 private:
   // Split (graf_split.cpp).
+  // A box round an element: its ends for a line, its whole circle for an arc.
+  struct Box {
+    double zMin = 0;
+    double zMax = 0;
+    double xMin = 0;
+    double xMax = 0;
+  };
+  static Box BoxOf(const Otr& element);
   void SplitAll();
-  void SplitElement(const Otr& element, const Contour& against, bool workpieceElement);
+  void SplitElement(const Otr& element, const Contour& against, const std::vector<Box>& boxes,
+                    bool workpieceElement);
   void ADDXZR(int selector, const std::vector<XZPoint>& points, const Otr& element);
   Otr ClosingLine() const;
 
@@ -86,6 +99,7 @@ private:
   void PathFinder();
   void ConvertPath();
 
+  bool everyPair_ = false;
   bool failed_ = false;
   bool anyCrossing_ = false;
   GrafStatus status_ = GrafStatus::NotRun;

@@ -65,6 +65,10 @@ Alongside Against(const Otr& e, XZPoint p) {
 // corner, where the element after it leaves it to the element before, which never reaches it.
 constexpr double kCrossingCorner = 0.01;
 
+// Boxes of elements this far apart keep them out of reach of each other: five hundredths, well
+// beyond every reach of the hundredths rule (crossings, touches and corners within a hundredth).
+constexpr double kBoxReach = 0.05;
+
 // Which side of the element's line or circle p lies on: +1, -1, or 0 within a micron.
 int SideOfElement(const Otr& e, XZPoint p) {
   double d = 0;
@@ -200,8 +204,16 @@ void GRAF::SplitAll() {
     failed_ = true;
     return;
   }
+  std::vector<Box> sweptBoxes;
+  sweptBoxes.reserve(swept_.size());
+  for (const Otr& element : swept_) {
+    sweptBoxes.push_back(BoxOf(element));
+  }
+  std::vector<Box> workpieceBoxes;
+  workpieceBoxes.reserve(workpiece_.size() + 1);
   for (const Otr& element : workpiece_) {
-    SplitElement(element, swept_, true);
+    workpieceBoxes.push_back(BoxOf(element));
+    SplitElement(element, swept_, sweptBoxes, true);
   }
   // The profile is closed by a line from its last point back to its first, along the axis for
   // a profile that starts and ends there. That line is split like any workpiece element, and
@@ -211,7 +223,7 @@ void GRAF::SplitAll() {
   const Otr closing = ClosingLine();
   const bool closingTakesPart = !SamePoint(closing.start, closing.end);
   if (closingTakesPart) {
-    SplitElement(closing, swept_, true);
+    SplitElement(closing, swept_, sweptBoxes, true);
   } else {
     workpiecePieces_.push_back(closing);
   }
@@ -225,15 +237,40 @@ void GRAF::SplitAll() {
   Contour against = workpiece_;
   if (closingTakesPart) {
     against.push_back(closing);
+    workpieceBoxes.push_back(BoxOf(closing));
   }
   for (const Otr& element : swept_) {
-    SplitElement(element, against, false);
+    SplitElement(element, against, workpieceBoxes, false);
   }
 }
 
-void GRAF::SplitElement(const Otr& element, const Contour& against, bool workpieceElement) {
+GRAF::Box GRAF::BoxOf(const Otr& element) {
+  if (element.IsArc() && element.radius != 0.0f) {
+    const double r = std::fabs(static_cast<double>(element.radius));
+    return {element.centre.Z - r, element.centre.Z + r, element.centre.X - r, element.centre.X + r};
+  }
+  return {std::min(element.start.Z, element.end.Z), std::max(element.start.Z, element.end.Z),
+          std::min(element.start.X, element.end.X), std::max(element.start.X, element.end.X)};
+}
+
+void GRAF::SplitElement(const Otr& element, const Contour& against, const std::vector<Box>& boxes,
+                        bool workpieceElement) {
+  // Elements whose boxes lie farther apart than the hundredths rule reaches neither cross nor
+  // touch, nor does a corner of one lie on the other: only the others near the element are
+  // tried, and the split is the one that trying every other gives.
+  const Box box = BoxOf(element);
+  std::vector<bool> near(against.size());
+  for (std::size_t j = 0; j < against.size(); ++j) {
+    const Box& o = boxes[j];
+    near[j] = everyPair_ || o.zMin <= box.zMax + kBoxReach && box.zMin <= o.zMax + kBoxReach &&
+                                o.xMin <= box.xMax + kBoxReach && box.xMin <= o.xMax + kBoxReach;
+  }
   std::vector<XZPoint> points{element.start};
-  for (const Otr& other : against) {
+  for (std::size_t j = 0; j < against.size(); ++j) {
+    if (!near[j]) {
+      continue;
+    }
+    const Otr& other = against[j];
     // The workpiece element is always the first argument of the intersection.
     const XZSegment found =
         workpieceElement ? Intersect(element, other) : Intersect(other, element);
@@ -256,6 +293,9 @@ void GRAF::SplitElement(const Otr& element, const Contour& against, bool workpie
   // before; a region passing within a hundredth of a corner of the profile would then cross
   // neither element there, and the graph would not know it had left the part.
   for (std::size_t j = 0; j < against.size(); ++j) {
+    if (!near[j]) {
+      continue;
+    }
     const Otr& other = against[j];
     const Otr& before = against[(j + against.size() - 1) % against.size()];
     const CornerOn on = CornerSplits(element, before, other);
