@@ -121,6 +121,44 @@ void WholeJob(benchmark::State& state, const std::string& job, float animationSt
   state.counters["animation_steps"] = static_cast<double>(steps);
 }
 
+// The roughing job of bench/roughing (bar D60 x 100, 93 degree tool with a 0.8 nose, passes of
+// 1.5 mm) at 0.2 mm animation steps, each step timed as turnsim-batch runs it: the figure that
+// tells whether the cut keeps up with a fine animation.
+void RoughingSteps(benchmark::State& state) {
+  NoMessages quiet;
+  base::MessagesScope scope(quiet);
+  const std::filesystem::path folder(ROUGHING_DIR);
+  std::vector<double> micros;
+  double total = 0;
+  for (auto _ : state) {
+    NoStatus status;
+    Simulation sim(status, folder);
+    sim.Settings.AnimationStep = 0.2f;
+    sim.ReadMachineList();
+    sim.OpenModel((folder / "rough.~~").string());
+    micros.clear();
+    const auto begin = std::chrono::steady_clock::now();
+    for (;;) {
+      const auto start = std::chrono::steady_clock::now();
+      const bool more = sim.AnimationStepRun() != kNoCommandLeft;
+      micros.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+              .count());
+      if (!more) {
+        break;
+      }
+    }
+    total =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["animation_steps"] = static_cast<double>(micros.size());
+  state.counters["mean_us"] = micros.empty() ? 0.0 : total / static_cast<double>(micros.size());
+  state.counters["median_us"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
+  state.counters["p90_us"] = micros.empty() ? 0.0 : micros[micros.size() * 9 / 10];
+}
+BENCHMARK(RoughingSteps)->Unit(benchmark::kMillisecond);
+
 const char* const kJobs[] = {"shaft", "finish", "groove", "centres"};
 
 int Register() {
