@@ -22,19 +22,27 @@ constexpr double kChordSagitta = 0.0005;
 // side a few microns inside it still borders what remains.
 constexpr double kNearBoundary = 0.01;
 
-// The polygon of a closed contour, its arcs followed by chords.
-std::vector<XZPoint> ChordPolygon(const Contour& contour) {
+// Elements whose boxes stay this far from the box of the points a polygon is asked about keep
+// a single chord in it.
+constexpr double kPolygonReach = 0.05;
+
+// The polygon of a closed contour, its arcs followed by chords. `near` tells which elements lie
+// near the points the polygon will be asked about: a far arc is drawn as one chord, since the
+// sliver between the arc and its chord, within the arc's box, holds none of those points, and a
+// ray from such a point crosses the arc as often, odd or even, as it crosses the chord.
+template <typename Near> std::vector<XZPoint> ChordPolygon(const Contour& contour, Near near) {
   std::vector<XZPoint> polygon;
   for (const Otr& e : contour) {
     std::int32_t pieces = 1;
-    if (e.IsArc() && e.radius != 0.0f) {
+    if (e.IsArc() && e.radius != 0.0f && near(e)) {
       const double r = std::fabs(static_cast<double>(e.radius));
       const double step = r > kChordSagitta ? 2.0 * std::acos(1.0 - kChordSagitta / r) : 1.0;
       const double phi = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
       pieces = std::clamp(static_cast<std::int32_t>(std::ceil(phi / step)), 1, 256);
     }
+    const double length = ElementLength(e);
     for (std::int32_t i = 0; i < pieces; ++i) {
-      polygon.push_back(ToXZPoint(ElementAtLength(e, ElementLength(e) * i / pieces, false)));
+      polygon.push_back(ToXZPoint(ElementAtLength(e, length * i / pieces, false)));
     }
   }
   return polygon;
@@ -62,7 +70,7 @@ GRAF::GRAF(const Contour& workpiece, const Contour& swept)
 
 void GRAF::BuildPolygons() {
   // Only a graph that is searched needs them; most motions cross nothing and never get here.
-  sweptPolygon_ = ChordPolygon(swept_);
+  sweptPolygon_ = ChordPolygon(swept_, [](const Otr&) { return true; });
   Contour closed = workpiece_;
   if (!closed.empty()) {
     Otr closing;
@@ -70,7 +78,15 @@ void GRAF::BuildPolygons() {
     closing.end = closed.front().start;
     closed.push_back(closing);
   }
-  workpiecePolygon_ = ChordPolygon(closed);
+  // The part's polygon is asked only about pieces of the region, within the region's box.
+  Box region = BoxOf(swept_.front());
+  for (const Otr& e : swept_) {
+    const Box b = BoxOf(e);
+    region = {std::min(region.zMin, b.zMin), std::max(region.zMax, b.zMax),
+              std::min(region.xMin, b.xMin), std::max(region.xMax, b.xMax)};
+  }
+  workpiecePolygon_ = ChordPolygon(
+      closed, [&region](const Otr& e) { return BoxesMeet(BoxOf(e), region, kPolygonReach); });
 }
 
 std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const GrafEdge& edge) {
@@ -90,6 +106,14 @@ std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const GrafEdge& e
       if (p.Z < z) {
         inside = !inside;
       }
+    }
+    // Only a side that comes within kNearBoundary of p can be the nearest one that counts.
+    constexpr double kFar = kNearBoundary + 1e-9;
+    const double pz = p.Z;
+    const double px = p.X;
+    if (std::min(a.Z, b.Z) - pz > kFar || pz - std::max(a.Z, b.Z) > kFar ||
+        std::min(a.X, b.X) - px > kFar || px - std::max(a.X, b.X) > kFar) {
+      continue;
     }
     const double dz = static_cast<double>(b.Z) - a.Z;
     const double dx = static_cast<double>(b.X) - a.X;

@@ -76,6 +76,10 @@ private:
     double xMax = 0;
   };
   static Box BoxOf(const Otr& element);
+  static bool BoxesMeet(const Box& a, const Box& b, double reach) {
+    return a.zMin <= b.zMax + reach && b.zMin <= a.zMax + reach && a.xMin <= b.xMax + reach &&
+           b.xMin <= a.xMax + reach;
+  }
   void SplitAll();
   void SplitElement(const Otr& element, const Contour& against, const std::vector<Box>& boxes,
                     bool workpieceElement);

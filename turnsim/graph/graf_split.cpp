@@ -261,9 +261,7 @@ void GRAF::SplitElement(const Otr& element, const Contour& against, const std::v
   const Box box = BoxOf(element);
   std::vector<bool> near(against.size());
   for (std::size_t j = 0; j < against.size(); ++j) {
-    const Box& o = boxes[j];
-    near[j] = everyPair_ || o.zMin <= box.zMax + kBoxReach && box.zMin <= o.zMax + kBoxReach &&
-                                o.xMin <= box.xMax + kBoxReach && box.xMin <= o.xMax + kBoxReach;
+    near[j] = everyPair_ || BoxesMeet(boxes[j], box, kBoxReach);
   }
   std::vector<XZPoint> points{element.start};
   for (std::size_t j = 0; j < against.size(); ++j) {
