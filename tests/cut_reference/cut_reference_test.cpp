@@ -163,7 +163,7 @@ TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
     }
     ++jobs;
   }
-  EXPECT_EQ(jobs, 15u);
+  EXPECT_EQ(jobs, 16u);
 }
 
 TEST(CutReference, RandomJobsCutAsTheReferenceSays) {

@@ -352,7 +352,20 @@ Otr JoinRun(std::span<const Otr> run) {
   return joined;
 }
 
-Contour MergeProfile(const Contour& profile) {
+Contour MergeProfile(const Contour& profile, const Contour* before) {
+  // A run of elements that were all there before the cut joins only where it is straight to
+  // within float rounding: moving them would move what the cut never touched.
+  const auto mayJoin = [&](std::size_t first, std::size_t last) {
+    if (before == nullptr || RunArea(profile, first, last) <= kRunAreaFloor) {
+      return true;
+    }
+    for (std::size_t k = first; k <= last; ++k) {
+      if (!WasThere(profile[k], *before)) {
+        return true;
+      }
+    }
+    return false;
+  };
   Contour result;
   const std::size_t n = profile.size();
   std::size_t i = 0;
@@ -370,7 +383,7 @@ Contour MergeProfile(const Contour& profile) {
     do {
       ++i;
     } while (i + 1 < n && IfContinues(profile[i], profile[i + 1]) &&
-             JoinStaysTrue(profile, runStart, i + 1));
+             JoinStaysTrue(profile, runStart, i + 1) && mayJoin(runStart, i + 1));
     result.push_back(MergedCopy(JoinRun(std::span(profile).subspan(runStart, i - runStart + 1))));
     ++i;
   }

@@ -18,8 +18,10 @@ const Contour& PrepareProfile(const Contour& profile);
 // One element spanning a run of consecutive elements (non-empty).
 Otr JoinRun(std::span<const Otr> run);
 
-// A new contour with runs of continuing elements joined; every element numbered 12.
-Contour MergeProfile(const Contour& profile);
+// A new contour with runs of continuing elements joined; every element numbered 12. With the
+// profile `before` a cut, a run of elements that were all in it is joined only where it is
+// straight to within float rounding.
+Contour MergeProfile(const Contour& profile, const Contour* before = nullptr);
 
 // The profile a cut left, with runs of elements that hold something the cut made (an element
 // not in `before`) and stray less than half a hundredth from a straight line, and only away

@@ -141,7 +141,7 @@ int Simulation::AnimationStepRun() {
   CurrentCommand = k;
   CutResult = CutStep(CurrentProfile, k);
   CutDone = true;
-  CutProfile = MergeProfile(CutResult.first);
+  CutProfile = MergeProfile(CutResult.first, &CurrentProfile);
   Advance();
   observer_.ProfileChanged();
   CurrentProfile = CutProfile;
