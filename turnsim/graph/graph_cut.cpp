@@ -138,11 +138,11 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
       return cut;
     }
     Contour finished = FinishCutProfile(cut.path);
-    if (!finished.empty() && SignedArea(finished) <= allowed && IsSimpleProfile(finished)) {
+    const Simplicity simplicity = finished.empty() ? Simplicity{} : ProfileSimplicity(finished);
+    if (!finished.empty() && SignedArea(finished) <= allowed && simplicity.simple) {
       // The whole part is checked only when a cut pinches: most cuts do not, and the cut step
       // runs thousands of times.
-      const bool pinches =
-          !IsSimpleProfile(finished, Pinches::Count) && IsSimpleProfile(workpiece, Pinches::Count);
+      const bool pinches = !simplicity.withoutPinch && IsSimpleProfile(workpiece, Pinches::Count);
       cut.path = std::move(finished);
       if (!pinches) {
         held.Replay();

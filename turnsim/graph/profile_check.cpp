@@ -82,9 +82,14 @@ bool Near(double z, double x, const Segment& s) {
 
 } // namespace
 
-bool IsSimpleProfile(const Contour& profile, Pinches pinch) {
+namespace {
+
+// Walks every pair of segments of elements that are not neighbours; stops early once the answer
+// asked for is known.
+Simplicity Check(const Contour& profile, bool countPinches, bool stopAtPinch) {
+  Simplicity result;
   if (profile.size() < 3) {
-    return true;
+    return result;
   }
   std::vector<Segment> segments;
   for (std::size_t i = 0; i < profile.size(); ++i) {
@@ -115,9 +120,13 @@ bool IsSimpleProfile(const Contour& profile, Pinches pinch) {
           std::min(c.x0, c.x1) > std::max(a.x0, a.x1) + kTouch) {
         continue;
       }
-      if (pinch == Pinches::Count && (Near(a.z0, a.x0, c) || Near(a.z1, a.x1, c) ||
-                                      Near(c.z0, c.x0, a) || Near(c.z1, c.x1, a))) {
-        return false;
+      if (countPinches && result.withoutPinch &&
+          (Near(a.z0, a.x0, c) || Near(a.z1, a.x1, c) || Near(c.z0, c.x0, a) ||
+           Near(c.z1, c.x1, a))) {
+        result.withoutPinch = false;
+        if (stopAtPinch) {
+          return result;
+        }
       }
       double t = 0;
       double u = 0;
@@ -129,11 +138,24 @@ bool IsSimpleProfile(const Contour& profile, Pinches pinch) {
       const double ta = la > 0 ? kTouch / la : 1.0;
       const double tc = lc > 0 ? kTouch / lc : 1.0;
       if (t > ta && t < 1.0 - ta && u > tc && u < 1.0 - tc) {
-        return false;
+        result.simple = false;
+        result.withoutPinch = false;
+        return result;
       }
     }
   }
-  return true;
+  return result;
+}
+
+} // namespace
+
+bool IsSimpleProfile(const Contour& profile, Pinches pinch) {
+  const Simplicity s = Check(profile, pinch == Pinches::Count, pinch == Pinches::Count);
+  return pinch == Pinches::Count ? s.withoutPinch : s.simple;
+}
+
+Simplicity ProfileSimplicity(const Contour& profile) {
+  return Check(profile, true, false);
 }
 
 } // namespace turnsim

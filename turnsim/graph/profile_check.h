@@ -19,4 +19,11 @@ enum class Pinches {
 // pieces joined at a point: no polygon, though it does not cross itself.
 bool IsSimpleProfile(const Contour& profile, Pinches pinch = Pinches::Allow);
 
+// Both answers of IsSimpleProfile in one pass over the profile.
+struct Simplicity {
+  bool simple = true;       // with Pinches::Allow
+  bool withoutPinch = true; // with Pinches::Count
+};
+Simplicity ProfileSimplicity(const Contour& profile);
+
 } // namespace turnsim
