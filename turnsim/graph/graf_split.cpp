@@ -340,8 +340,9 @@ void GRAF::SplitElement(const Otr& element, const Contour& against, const std::v
   // circle), not by their distance from its start: a corner of the other contour a few microns
   // off an arc lies farther from the start than a crossing just beyond it along the arc.
   const int m = static_cast<int>(unique.size());
-  std::vector<double> along(static_cast<std::size_t>(m));
-  for (int i = 0; i < m; ++i) {
+  // The start and the end alone are in order already.
+  std::vector<double> along(m > 2 ? static_cast<std::size_t>(m) : 0u);
+  for (int i = 0; i < m && m > 2; ++i) {
     along[static_cast<std::size_t>(i)] =
         PositionAlong(element, unique[static_cast<std::size_t>(i)]);
   }
