@@ -163,7 +163,7 @@ TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
     }
     ++jobs;
   }
-  EXPECT_EQ(jobs, 16u);
+  EXPECT_EQ(jobs, 17u);
 }
 
 TEST(CutReference, RandomJobsCutAsTheReferenceSays) {

@@ -198,6 +198,46 @@ std::optional<XZPoint> LineMeetsCircle(const Otr& line, const Otr& arc, XZPoint 
   return best;
 }
 
+// Two lines whose ends lie apart meet where their lines cross, when that is this close to
+// both ends.
+constexpr double kCornerReach = 0.1;
+
+// A tilt that shifts less area than this (a micron over 20 mm) stays a tilt.
+constexpr double kTiltSlack = 0.01;
+
+// Where the lines of two line elements cross, if within kCornerReach of the end of the first
+// and of the start of the second, each a longer line than that.
+std::optional<XZPoint> LinesMeet(const Otr& first, const Otr& second) {
+  const double az = static_cast<double>(first.end.Z) - first.start.Z;
+  const double ax = static_cast<double>(first.end.X) - first.start.X;
+  const double bz = static_cast<double>(second.end.Z) - second.start.Z;
+  const double bx = static_cast<double>(second.end.X) - second.start.X;
+  const double la = std::hypot(az, ax);
+  const double lb = std::hypot(bz, bx);
+  if (la <= kCornerReach || lb <= kCornerReach) {
+    return std::nullopt;
+  }
+  const double cross = az * bx - ax * bz;
+  if (std::fabs(cross) < 1e-3 * la * lb) {
+    return std::nullopt;
+  }
+  // first.start + t * a = second.start + u * b
+  const double wz = static_cast<double>(second.start.Z) - first.start.Z;
+  const double wx = static_cast<double>(second.start.X) - first.start.X;
+  const double t = (wz * bx - wx * bz) / cross;
+  const XZPoint p{static_cast<float>(first.start.X + t * ax),
+                  static_cast<float>(first.start.Z + t * az), 0};
+  if (Distance(p, first.end) > kCornerReach || Distance(p, second.start) > kCornerReach) {
+    return std::nullopt;
+  }
+  return p;
+}
+
+double TriangleAreaOf(XZPoint a, XZPoint b, XZPoint c) {
+  return 0.5 * std::fabs((static_cast<double>(b.Z) - a.Z) * (static_cast<double>(c.X) - a.X) -
+                         (static_cast<double>(b.X) - a.X) * (static_cast<double>(c.Z) - a.Z));
+}
+
 // Where the circles of two arcs cross nearest to `near`, when that lies within a hundredth of it.
 std::optional<XZPoint> CirclesMeet(const Otr& a, const Otr& b, XZPoint near) {
   const double dz = static_cast<double>(b.centre.Z) - a.centre.Z;
@@ -465,7 +505,17 @@ void GRAF::ConvertPath() {
         const bool beforeFits = OffCircle(before, e.start) <= kOffCircle;
         const bool nextFits = OffCircle(e, before.end) <= kOffCircle;
         std::optional<XZPoint> meet;
-        if (!(moveBeforeEnd ? beforeFits : nextFits)) {
+        // Two lines meet where they cross, each end moving along its own line, where tilting
+        // either would shift more than the hundredths rule explains along it and the corner
+        // shifts less (the tip of a spike that the cut shortened by less than a hundredth).
+        if (before.IsLine() && e.IsLine() && std::min(moveBefore, moveNext) > kTiltSlack) {
+          const std::optional<XZPoint> corner = LinesMeet(before, e);
+          if (corner &&
+              TriangleAreaOf(before.end, e.start, *corner) < std::min(moveBefore, moveNext)) {
+            meet = corner;
+          }
+        }
+        if (!meet && !(moveBeforeEnd ? beforeFits : nextFits)) {
           const XZPoint gap = Midpoint(before.end, e.start);
           meet = before.IsLine() ? LineMeetsCircle(before, e, gap)
                  : e.IsLine()    ? LineMeetsCircle(e, before, gap)
