@@ -128,8 +128,7 @@ void CopyFrameInto(rm::Frame* target, rm::Frame* source, bool copy) {
   }
   target->AddTransform(rm::CombineType::Replace, source->GetTransform());
   target->SetName(source->GetName() + "_clone");
-  // The lists are copied first: the target may lie inside the source, and filling it must not
-  // disturb the walk.
+  // The walk goes over copies of the lists, so nothing the target's filling does can upset it.
   for (const rm::Ref<rm::Object>& visual : std::vector(source->GetVisuals())) {
     if (copy && IsBuilder(visual.get())) {
       const rm::Ref<rm::MeshBuilder> clone =
@@ -141,9 +140,6 @@ void CopyFrameInto(rm::Frame* target, rm::Frame* source, bool copy) {
     }
   }
   for (const rm::Ref<rm::Frame>& child : std::vector(source->GetChildren())) {
-    if (child.get() == target) {
-      continue; // the target itself, a child of the source: it would copy into itself
-    }
     const rm::Ref<rm::Frame> clone = CloneFrame(*child);
     clone->SetName(child->GetName() + "_clone");
     target->AddChild(clone);

@@ -16,6 +16,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "kinora/app/design_form.h"
 #include "kinora/app/dialog_service.h"
@@ -335,6 +338,62 @@ private slots:
     QCOMPARE(dialogs.unscripted, 0);
   }
 
+  // A frame and a mesh saved, opened again and (the frame) saved again keep what they held.
+  void framesAndMeshesSurviveSaveAndOpen() {
+    Work work;
+    WriteFile(work / "aprox.x", kOneFrameScene);
+    ScriptedDialogService dialogs;
+    TDesignForm form(dialogs);
+    QTreeWidget& tree = *form.Tree();
+    tree.setCurrentItem(tree.topLevelItem(0));
+    dialogs.files.push_back(work.Path("frame1.x"));
+    dialogs.modals.push_back(AcceptSaveForm());
+    form.cmdSaveFrameClick();
+    tree.setCurrentItem(NodeNamed(tree, "Block"));
+    dialogs.files.push_back(work.Path("block.x"));
+    dialogs.modals.push_back(AcceptSaveForm());
+    form.cmdSaveMeshClick();
+    QCOMPARE(dialogs.fileDialogs.last().fileName, QString("Block"));
+
+    form.cmdFileNewClick();
+    tree.setCurrentItem(tree.topLevelItem(0));
+    dialogs.files.push_back(work.Path("frame1.x"));
+    dialogs.answers.push_back(DialogService::Answer::No); // by copying
+    form.cmdOpenFrameClick();
+    QCOMPARE(dialogs.Texts().last(),
+             QString("The file may contain objects with names used in "
+                     "this scene.\n Do you want to load them as reference?"));
+    QVERIFY(form.Modified());
+    QTreeWidgetItem* part = NodeNamed(tree, "Part");
+    QVERIFY(part);
+    tree.setCurrentItem(part);
+    dialogs.files.push_back(work.Path("frame2.x"));
+    dialogs.modals.push_back(AcceptSaveForm());
+    form.cmdSaveFrameClick();
+    std::ifstream a(work / "frame1.x"), b(work / "frame2.x");
+    const std::string first{std::istreambuf_iterator<char>(a), {}};
+    const std::string second{std::istreambuf_iterator<char>(b), {}};
+    QVERIFY(first.find("Block") != std::string::npos);
+    QCOMPARE(second, first);
+
+    dialogs.files.push_back(work.Path("block.x"));
+    form.cmdOpenMeshClick();
+    const rm::Object* opened =
+        static_cast<rm::Frame*>(
+            reinterpret_cast<rm::Object*>(part->data(0, Qt::UserRole).value<quintptr>()))
+            ->GetVisuals()
+            .back()
+            .get();
+    QVERIFY(kinora::scene::IsBuilder(opened));
+    const auto& copy = static_cast<const rm::MeshBuilder&>(*opened);
+    QCOMPARE(copy.GetName(), std::string("block"));
+    QVERIFY(copy.vertices ==
+            std::vector<rm::Vector>({{0, 0, 0}, {10, 0, 0}, {10, 20, 0}, {0, 20, 30}}));
+    QCOMPARE(copy.faces.size(), std::size_t(2));
+    QCOMPARE(copy.faces[1]->vertices, (std::vector<int>{0, 2, 3}));
+    QCOMPARE(dialogs.unscripted, 0);
+  }
+
   void meshesAndTexturesOpenIntoTheSelectedFrame() {
     Work work;
     WriteFile(work / "aprox.x", kOneFrameScene);
@@ -623,6 +682,8 @@ int main(int argc, char** argv) {
     result |= QTest::qExec(&render, argc, argv);
   }
 #if defined(__SANITIZE_ADDRESS__)
+  // The leak check runs now, while the GL driver is loaded: at the process's end Mesa's driver
+  // is unloaded and its blocks could no longer be told from ours (lsan.supp names them).
   __lsan_do_leak_check();
 #endif
   return result;

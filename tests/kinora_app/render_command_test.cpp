@@ -21,6 +21,11 @@ struct Run {
 Run Kinora(const QStringList& arguments, const QString& folder) {
   QProcess process;
   process.setWorkingDirectory(folder);
+  // In the sanitizer build the program's own leak check would run after Mesa's driver is gone,
+  // when its blocks can no longer be told from ours; the widget tests check leaks instead.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+  process.setProcessEnvironment(environment);
   process.start(KINORA, arguments);
   if (!process.waitForFinished(120000)) {
     process.kill();
