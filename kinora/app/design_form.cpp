@@ -33,7 +33,7 @@ namespace kinora::app {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Kinora");
+const QString kTitle = QString::fromLatin1(kApplicationTitle);
 const QString kUntitled = QStringLiteral("Untitled");
 constexpr int kTransformWidth = 49;
 constexpr int kTreeWidth = 144;

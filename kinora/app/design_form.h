@@ -33,6 +33,9 @@ class SplitPanel;
 class TSaveForm;
 class TSplashForm;
 
+// The application's title, the first part of every caption.
+inline constexpr const char* kApplicationTitle = "Kinora";
+
 // The tree images, by object kind.
 enum TreeImage : int {
   imgVisual = 0,

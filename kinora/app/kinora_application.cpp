@@ -45,8 +45,8 @@ public:
 } // namespace
 
 KinoraApplication::KinoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // No display name: Qt would append it to every caption, and the captions are the program's own.
   setApplicationName("kinora");
-  setApplicationDisplayName("Kinora");
   setWindowIcon(ProgramIcon());
 }
 
@@ -83,9 +83,9 @@ bool KinoraApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& e) {
-    QMessageBox::critical(activeWindow(), applicationDisplayName(), QString::fromUtf8(e.what()));
+    QMessageBox::critical(activeWindow(), kApplicationTitle, QString::fromUtf8(e.what()));
   } catch (...) {
-    QMessageBox::critical(activeWindow(), applicationDisplayName(), "Unknown error");
+    QMessageBox::critical(activeWindow(), kApplicationTitle, "Unknown error");
   }
   return false;
 }

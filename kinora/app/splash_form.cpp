@@ -1,6 +1,8 @@
 // The splash and about form: its labels and the rule that it closes only when idle.
 #include "kinora/app/splash_form.h"
 
+#include "kinora/app/design_form.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -31,7 +33,7 @@ TSplashForm::TSplashForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
   Version = new QLabel("Direct3D visualisation module", Panel);
   Version->setObjectName("Version");
   Version->setGeometry(48, 6, 210, 16);
-  Edition = new QLabel("Free software edition, for turnsim's 3D views", Panel);
+  Edition = new QLabel("Edition for turnsim's 3D views", Panel);
   Edition->setObjectName("Edition");
   Edition->setGeometry(48, 24, 210, 14);
   QFont small = Edition->font();
@@ -47,7 +49,7 @@ TSplashForm::TSplashForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
   palette.setColor(QPalette::WindowText, QColor(0, 255, 0));
   Status->setPalette(palette);
 
-  ProductName = new QLabel(QApplication::applicationDisplayName(), Panel);
+  ProductName = new QLabel(kApplicationTitle, Panel);
   ProductName->setObjectName("ProductName");
   ProductName->hide();
   Comments = new QLabel("Shows and edits the scenes turnsim writes", Panel);
@@ -68,6 +70,13 @@ void TSplashForm::CloseForm() {
   if (Status->text().isEmpty()) {
     close();
   }
+}
+
+void TSplashForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Made before the main window, the form would come back below it as the about box where no
+  // window manager raises what is shown.
+  raise();
 }
 
 void TSplashForm::mousePressEvent(QMouseEvent* event) {

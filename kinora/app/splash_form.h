@@ -27,6 +27,7 @@ public:
   QLabel* Comments;
 
 protected:
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void FormKeyDown(QKeyEvent* event);

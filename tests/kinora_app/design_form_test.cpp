@@ -669,7 +669,6 @@ private slots:
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  app.setApplicationDisplayName("Kinora");
   int result = 0;
   {
     SaveFormTest save;
