@@ -221,6 +221,14 @@ private slots:
     QVERIFY(std::filesystem::is_empty(elsewhere));
     QCOMPARE(f.viewer->starts, 1);
     QCOMPARE(f.viewer->lastFolder, f.folder.Path());
+    f.messages.Clear();
+    // A viewer that cannot start is reported; the part stays written.
+    f.viewer->fails = true;
+    w.N3DVewPartOnly1Click();
+    QCOMPARE(f.messages.Texts(), QStringList{QString::fromUtf8(kViewerNotStarted)});
+    QVERIFY(std::filesystem::exists(f.folder.Path() / "aprox.x"));
+    f.viewer->fails = false;
+    f.viewer->starts = 1;
 
     // "3D View (All features)" refuses while the animation runs; the part-only view does not.
     w.RunStopanimation1Click();
@@ -261,6 +269,14 @@ private slots:
     QVERIFY(std::filesystem::exists(f.folder.Path() / "aprox1.x"));
     QCOMPARE(f.viewer->starts, 1);
     QCOMPARE(f.viewer->lastFolder, f.folder.Path());
+    f.messages.Clear();
+    // A viewer that cannot start is reported; the part stays written.
+    f.viewer->fails = true;
+    w.N3DVewPartOnly1Click();
+    QCOMPARE(f.messages.Texts(), QStringList{QString::fromUtf8(kViewerNotStarted)});
+    QVERIFY(std::filesystem::exists(f.folder.Path() / "aprox.x"));
+    f.viewer->fails = false;
+    f.viewer->starts = 1;
 
     w.Viewprofilelist1Click();
     auto* list = w.findChild<TFListXZR*>();

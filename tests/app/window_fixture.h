@@ -30,8 +30,9 @@ public:
   bool Start(const std::filesystem::path& folder) override {
     ++starts;
     lastFolder = folder;
-    return true;
+    return !fails;
   }
+  bool fails = false; // answer as a start that found no program
   int starts = 0;
   std::filesystem::path lastFolder; // where the last start ran the viewer
 };

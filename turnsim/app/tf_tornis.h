@@ -32,6 +32,10 @@ class TFormColor;
 class TFLog;
 
 inline constexpr const char* kProgramTitle = "Torvane 1.0";
+// Shown when the 3D commands wrote their files but the viewer could not be started.
+inline constexpr const char* kViewerNotStarted =
+    "The 3D viewer kinora could not be started: it is neither beside turnsim nor on the search "
+    "path.";
 
 class TFTornis : public QMainWindow, public SimulationObserver {
   Q_OBJECT

@@ -179,9 +179,11 @@ void TFTornis::N3DVewPartOnly1Click() {
 }
 
 void TFTornis::StartViewer() {
-  // The viewer reads what was just written, so it starts in the working folder. A viewer that
-  // cannot be started is not reported.
-  viewer_->Start(workFolder_);
+  // The viewer reads what was just written, so it starts in the working folder. The files stay
+  // written when it cannot start; the user is told, so that a missing viewer is not a mystery.
+  if (!viewer_->Start(workFolder_)) {
+    messages_.Warning(Text(kViewerNotStarted));
+  }
 }
 
 void TFTornis::Viewprofilelist1Click() {
