@@ -25,6 +25,9 @@ const char* const kUsage =
     "  --time   add load_ms, the time of the load in milliseconds\n"
     "  --help   this text\n"
     "\n"
+    "Own records that the load read but could not apply (a light of a frame the scene does\n"
+    "not have) leave nothing in the scene; each is told on stderr.\n"
+    "\n"
     "Exit status: 0 loaded, 1 the load failed (the JSON is printed all the same), 64 bad\n"
     "arguments.\n";
 
@@ -63,6 +66,7 @@ int RunKinoraInfo(const std::vector<std::string>& arguments, std::ostream& out, 
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   WriteSceneReport(out, *loadFrame, report,
                    timed ? std::optional<double>(took.count()) : std::nullopt);
+  WriteUnappliedRecords(err, report);
   return rm::Failed(result) ? kExitLoadFailed : kExitLoaded;
 }
 

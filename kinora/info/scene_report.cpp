@@ -308,6 +308,13 @@ void WriteSkipped(JsonWriter& json, std::string_view record, std::string_view na
 
 } // namespace
 
+void WriteUnappliedRecords(std::ostream& out, const scene::SceneLoadReport& report) {
+  for (const scene::SkippedRecord& skipped : report.skippedRecords) {
+    out << "kinora-info: " << skipped.record << " \"" << skipped.name
+        << "\" not applied: " << skipped.reason << '\n';
+  }
+}
+
 const rm::Frame& SceneFrameOf(const rm::Frame& loadFrame) {
   const auto& children = loadFrame.GetChildren();
   return children.size() == 1 ? *children.front() : loadFrame;
@@ -369,11 +376,10 @@ void WriteSceneReport(std::ostream& out, const rm::Frame& loadFrame,
   }
   json.EndArray();
 
+  // The own records that the passes did not apply are no part of the scene: they are told
+  // apart (WriteUnappliedRecords), so that a scene and its saved copy read the same.
   json.Key("skipped_records");
   json.BeginArray();
-  for (const scene::SkippedRecord& skipped : report.skippedRecords) {
-    WriteSkipped(json, skipped.record, skipped.name, skipped.reason);
-  }
   for (const std::string& record : report.reader.skippedRecords) {
     // The header is read by the format itself and the own records by the passes.
     if (record != "Header" && record != "QL_Light" && record != "QL_Wrap") {

@@ -30,11 +30,17 @@ const rm::Frame& SceneFrameOf(const rm::Frame& loadFrame);
 //                   range
 //   wraps[]         builder, ref_frame, type, type_name, origin, direction, up, origin_uv,
 //                   scale_uv
-//   skipped_records own records not applied, data objects the reader skipped and references it
-//                   could not resolve: record, name, reason
+//   skipped_records data objects that the .x reader skipped (templates it does not read) and
+//                   references it could not resolve: record, name, reason
 //   shared_builders builder name → the frames holding it, for builders in more than one frame
 //   load_ms         the load time, when given
 // Materials are told apart by value, in the order first met among the faces.
+// One line for each own record that a pass read but did not apply, with the reason
+// ("kinora-info: QL_Light "POINT1" not applied: no frame "Camera1""). Such a record leaves
+// nothing in the scene, as a light of a frame the viewer does not have: it is no part of the
+// JSON, which describes the scene, and a saved copy of the scene no longer holds it.
+void WriteUnappliedRecords(std::ostream& out, const scene::SceneLoadReport& report);
+
 void WriteSceneReport(std::ostream& out, const rm::Frame& loadFrame,
                       const scene::SceneLoadReport& report, std::optional<double> loadMs);
 
