@@ -170,8 +170,11 @@ public:
   explicit TextureLoads(const TextureCallback& callback) : callback_(callback) {}
 
   void Builder(MeshBuilder& builder) {
-    for (const auto& face : builder.faces) {
-      face->texture = Loaded(face->texture);
+    for (Texture* texture : builder.faces.Textures()) {
+      const Ref<Texture> loaded = Loaded(texture);
+      if (loaded.get() != texture) {
+        builder.faces.ReplaceTexture(texture, loaded);
+      }
     }
   }
 

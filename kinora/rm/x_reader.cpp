@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "base/number_reading.h"
 #include "kinora/rm/x_file.h"
@@ -482,27 +483,33 @@ private:
       mesh->vertices.push_back(ReadVector());
     }
     const int faceCount = ReadCount("a face count");
-    std::vector<std::vector<int>> faces;
-    faces.reserve(Room(faceCount, 8));
+    // The faces' corners one after another: face f's are corners[starts[f]] up to starts[f + 1].
+    std::vector<std::uint32_t> starts{0};
+    std::vector<int> corners;
+    starts.reserve(Room(faceCount, 8) + 1);
+    corners.reserve(Room(faceCount, 8) * 4);
     for (int f = 0; f < faceCount; ++f) {
       const int line = lexer_.line();
       const int n = ReadCount("a face's vertex count");
       if (n < 3) {
         Fail(line, "face " + std::to_string(f) + " has fewer than three vertices");
       }
-      std::vector<int> face;
-      face.reserve(Room(n, 2));
       for (int i = 0; i < n; ++i) {
         const int index = ReadInt("a vertex index");
         if (index >= vertexCount) {
           Fail(line, "face " + std::to_string(f) + " names vertex " + std::to_string(index) +
                          " of " + std::to_string(vertexCount));
         }
-        face.push_back(index);
+        corners.push_back(index);
       }
-      faces.push_back(std::move(face));
+      starts.push_back(std::uint32_t(corners.size()));
     }
-    std::vector<std::vector<int>> faceNormals;
+    const auto cornersOf = [&](std::size_t f) {
+      return std::span<const int>(corners.data() + starts[f], starts[f + 1] - starts[f]);
+    };
+    // Parallel to `corners` when the mesh has normals.
+    std::vector<int> normalCorners;
+    bool hasFaceNormals = false;
     std::vector<int> faceMaterials;
     std::vector<MaterialEntry> materials;
     int materialCount = 0;
@@ -530,25 +537,24 @@ private:
               Fail(line, "normals for " + std::to_string(count) + " faces of " +
                              std::to_string(faceCount));
             }
-            faceNormals.reserve(faces.size());
+            normalCorners.reserve(corners.size());
             for (int f = 0; f < count; ++f) {
               const int n = ReadCount("a face's normal count");
-              if (std::size_t(n) != faces[f].size()) {
+              const std::size_t size = starts[f + 1] - starts[f];
+              if (std::size_t(n) != size) {
                 Fail(line, "face " + std::to_string(f) + " has " + std::to_string(n) +
-                               " normals for " + std::to_string(faces[f].size()) + " vertices");
+                               " normals for " + std::to_string(size) + " vertices");
               }
-              std::vector<int> face;
-              face.reserve(n);
               for (int i = 0; i < n; ++i) {
                 const int index = ReadInt("a normal index");
                 if (index >= normalCount) {
                   Fail(line, "face " + std::to_string(f) + " names normal " +
                                  std::to_string(index) + " of " + std::to_string(normalCount));
                 }
-                face.push_back(index);
+                normalCorners.push_back(index);
               }
-              faceNormals.push_back(std::move(face));
             }
+            hasFaceNormals = true;
             SkipToClose(2);
           } else if (type == "MeshTextureCoords") {
             const int count = ReadCount("a texture coordinate count");
@@ -637,29 +643,35 @@ private:
       Fail(meshLine, "a material list of " + std::to_string(materialCount) + " materials holds " +
                          std::to_string(materials.size()));
     }
-    if (!faceNormals.empty() && faceNormals.size() != faces.size()) {
+    if (hasFaceNormals && normalCorners.size() != corners.size()) {
       Fail(meshLine, "normals for only some of the faces");
     }
-    mesh->faces.reserve(faces.size());
-    for (std::size_t f = 0; f < faces.size(); ++f) {
-      Ref<Face> face =
-          mesh->AddFace(std::move(faces[f]),
-                        faceNormals.empty() ? std::vector<int>{} : std::move(faceNormals[f]));
-      if (!face) {
-        Fail(meshLine, "face " + std::to_string(f) + " does not fit the mesh");
+    // The faces go into the builder's compact store: every corner and normal index was checked
+    // above, and each material becomes one look.
+    std::vector<std::uint32_t> lookOfMaterial;
+    std::uint32_t plainLook = 0;
+    if (faceMaterials.empty()) {
+      plainLook = mesh->faces.AddLook({});
+    } else {
+      for (const MaterialEntry& entry : materials) {
+        lookOfMaterial.push_back(
+            mesh->faces.AddLook({entry.faceColor, entry.material, entry.texture}));
       }
-      if (!faceMaterials.empty()) {
-        // A list shorter than the faces gives its last material to the rest.
-        const int index = faceMaterials[std::min(f, faceMaterials.size() - 1)];
-        const MaterialEntry& entry = materials[index];
-        face->color = entry.faceColor;
-        face->material = entry.material;
-        face->texture = entry.texture;
-      }
-      if (!wraps.empty()) {
-        face->wrapU = wraps[f].first;
-        face->wrapV = wraps[f].second;
-      }
+    }
+    mesh->faces.reserve(starts.size() - 1);
+    for (std::size_t f = 0; f + 1 < starts.size(); ++f) {
+      const std::span<const int> faceCorners = cornersOf(f);
+      const std::span<const int> faceNormals =
+          hasFaceNormals ? std::span<const int>(normalCorners.data() + starts[f], faceCorners.size())
+                         : std::span<const int>();
+      // A list shorter than the faces gives its last material to the rest.
+      const std::uint32_t look =
+          faceMaterials.empty()
+              ? plainLook
+              : lookOfMaterial[faceMaterials[std::min(f, faceMaterials.size() - 1)]];
+      const bool wrapU = !wraps.empty() && wraps[f].first;
+      const bool wrapV = !wraps.empty() && wraps[f].second;
+      mesh->faces.AppendFace(faceCorners, faceNormals, look, wrapU, wrapV);
     }
     Remember(name, mesh);
     if (!firstMesh_) {

@@ -188,16 +188,13 @@ void LoadTextures(const rm::Frame& top, const TextureCallback& textures) {
       if (!builder || !done.insert(builder).second) {
         continue;
       }
-      for (const auto& face : builder->faces) {
-        if (!face->texture) {
-          continue;
-        }
-        auto [it, added] = loaded.emplace(face->texture.get(), nullptr);
+      for (rm::Texture* texture : builder->faces.Textures()) {
+        auto [it, added] = loaded.emplace(texture, nullptr);
         if (added) {
-          it->second = textures(face->texture->GetFileName());
+          it->second = textures(texture->GetFileName());
         }
         if (it->second) {
-          face->texture = it->second;
+          builder->faces.ReplaceTexture(texture, it->second);
         }
       }
     }
