@@ -146,6 +146,35 @@ void FaceList::AppendFace(std::span<const int> vertices, std::span<const int> no
   lookOf_.push_back(look);
 }
 
+void FaceList::AppendFaces(std::vector<std::uint32_t> starts, std::vector<int> corners,
+                           std::vector<int> normals, std::vector<std::uint32_t> looks,
+                           const std::vector<std::uint8_t>& wraps) {
+  const std::size_t count = looks.size();
+  const auto wrapFlags = [&](std::size_t f) {
+    return std::uint8_t(wraps.empty() ? 0 : ((wraps[f] & 1 ? kWrapU : 0) | (wraps[f] & 2 ? kWrapV : 0)));
+  };
+  if (!objects_.empty() || !lookOf_.empty()) {
+    // Faces are there already: one at a time.
+    for (std::size_t f = 0; f < count; ++f) {
+      const std::span<const int> run(corners.data() + starts[f], starts[f + 1] - starts[f]);
+      AppendFace(run,
+                 normals.empty() ? std::span<const int>()
+                                 : std::span<const int>(normals.data() + starts[f], run.size()),
+                 looks[f], wraps.empty() ? false : (wraps[f] & 1) != 0,
+                 wraps.empty() ? false : (wraps[f] & 2) != 0);
+    }
+    return;
+  }
+  flags_.resize(count);
+  for (std::size_t f = 0; f < count; ++f) {
+    flags_[f] = std::uint8_t((normals.empty() ? 0 : kHasNormals) | wrapFlags(f));
+  }
+  starts_ = std::move(starts);
+  indices_ = std::move(corners);
+  normalIndices_ = std::move(normals);
+  lookOf_ = std::move(looks);
+}
+
 Ref<Face> FaceList::MakeFace(std::size_t i) const {
   Ref<Face> face = Create<Face>();
   const auto corners = FaceVertices(i);

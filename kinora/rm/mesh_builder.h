@@ -83,6 +83,13 @@ public:
   std::uint32_t AddLook(FaceLook look);
   void AppendFace(std::span<const int> vertices, std::span<const int> normals,
                   std::uint32_t look, bool wrapU = false, bool wrapV = false);
+  // Appends a reader's faces whole, taking over its arrays: face f's corners are
+  // corners[starts[f]] up to starts[f + 1] (starts begins with 0), its normals the same run of
+  // `normals` (parallel to `corners`, or empty for none), its look looks[f], and its wraps
+  // wraps[f] (1 u, 2 v; or empty for none). Checked by the caller as for AppendFace.
+  void AppendFaces(std::vector<std::uint32_t> starts, std::vector<int> corners,
+                   std::vector<int> normals, std::vector<std::uint32_t> looks,
+                   const std::vector<std::uint8_t>& wraps);
 
 private:
   const std::vector<Ref<Face>>& Objects() const;
