@@ -1,9 +1,14 @@
 // The scene and frame writers and the scene loader.
 #include "kinora/scene/scene_files.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -204,29 +209,93 @@ void LoadTextures(const rm::Frame& top, const TextureCallback& textures) {
   }
 }
 
-// The whole file in one read where its size is known, else streamed.
-rm::Result ReadFile(const std::string& file, std::string& text) {
-  std::error_code error;
-  if (std::filesystem::is_directory(file, error)) {
-    return rm::D3DRMERR_FILENOTFOUND;
+// The bytes of a file read whole into memory of its own: one read into pages that are mapped
+// in one go, rather than a string that is zeroed first and then faulted in page by page.
+class FileText {
+public:
+  FileText() = default;
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+  ~FileText() {
+    if (memory_ != MAP_FAILED) {
+      ::munmap(memory_, capacity_);
+    }
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    return rm::D3DRMERR_FILENOTFOUND;
+
+  // D3DRMERR_FILENOTFOUND for a file that cannot be opened (or a folder), D3DRMERR_BADFILE for
+  // one that cannot be read.
+  rm::Result Read(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      return rm::D3DRMERR_FILENOTFOUND;
+    }
+    const rm::Result result = ReadFrom(fd);
+    ::close(fd);
+    return result;
   }
-  const std::streamoff size = in.seekg(0, std::ios::end).tellg();
-  if (size >= 0 && in.seekg(0, std::ios::beg)) {
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), size);
-    text.resize(static_cast<std::size_t>(in.gcount()));
-  } else {
-    in.clear();
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    text = std::move(whole).str();
+
+  std::string_view text() const {
+    return memory_ == MAP_FAILED ? std::string_view() : std::string_view(Bytes(), size_);
   }
-  return in.bad() ? rm::D3DRMERR_BADFILE : rm::D3DRM_OK;
-}
+
+private:
+  char* Bytes() const { return static_cast<char*>(memory_); }
+
+  rm::Result ReadFrom(int fd) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+      return rm::D3DRMERR_BADFILE;
+    }
+    if (S_ISDIR(status.st_mode)) {
+      return rm::D3DRMERR_FILENOTFOUND;
+    }
+    // A file that grows while it is read, or whose size is not known (a pipe), is read on into
+    // ever larger memory.
+    std::size_t want = S_ISREG(status.st_mode) ? std::size_t(status.st_size) + 1 : 1 << 16;
+    for (;;) {
+      if (!Grow(want)) {
+        return rm::D3DRMERR_BADALLOC;
+      }
+      const ssize_t got = ::read(fd, Bytes() + size_, capacity_ - size_);
+      if (got < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return rm::D3DRMERR_BADFILE;
+      }
+      if (got == 0) {
+        return rm::D3DRM_OK;
+      }
+      size_ += std::size_t(got);
+      if (size_ == capacity_) {
+        want = capacity_ * 2;
+      }
+    }
+  }
+
+  bool Grow(std::size_t capacity) {
+    if (capacity <= capacity_) {
+      return true;
+    }
+    void* memory =
+        ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+               -1, 0);
+    if (memory == MAP_FAILED) {
+      return false;
+    }
+    if (memory_ != MAP_FAILED) {
+      std::memcpy(memory, memory_, size_);
+      ::munmap(memory_, capacity_);
+    }
+    memory_ = memory;
+    capacity_ = capacity;
+    return true;
+  }
+
+  void* memory_ = MAP_FAILED;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+};
 
 } // namespace
 
@@ -304,9 +373,9 @@ rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureC
 
 rm::Result LoadSceneFile(rm::Frame* frame, const std::string& file, const TextureCallback& textures,
                          SceneLoadReport* report) {
-  std::string text;
+  FileText text;
   const rm::Result readResult =
-      !frame || file.empty() ? rm::D3DRMERR_BADVALUE : ReadFile(file, text);
+      !frame || file.empty() ? rm::D3DRMERR_BADVALUE : text.Read(file);
   if (rm::Failed(readResult)) {
     if (report) {
       *report = SceneLoadReport{};
@@ -314,7 +383,7 @@ rm::Result LoadSceneFile(rm::Frame* frame, const std::string& file, const Textur
     }
     return readResult;
   }
-  return LoadSceneText(frame, text, textures, report);
+  return LoadSceneText(frame, text.text(), textures, report);
 }
 
 } // namespace kinora::scene
