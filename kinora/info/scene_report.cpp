@@ -312,7 +312,10 @@ void WriteSkipped(JsonWriter& json, std::string_view record, std::string_view na
 
 } // namespace
 
-void WriteUnappliedRecords(std::ostream& out, const scene::SceneLoadReport& report) {
+void WriteLoadNotes(std::ostream& out, const scene::SceneLoadReport& report) {
+  for (const std::string& why : report.textureFailures) {
+    out << "kinora-info: texture not loaded: " << why << '\n';
+  }
   for (const scene::SkippedRecord& skipped : report.skippedRecords) {
     out << "kinora-info: " << skipped.record << " \"" << skipped.name
         << "\" not applied: " << skipped.reason << '\n';
@@ -335,6 +338,8 @@ void WriteSceneReport(std::ostream& out, const rm::Frame& loadFrame,
   json.BeginObject();
   json.Key("result");
   json.String(ResultText(report.load));
+  json.Key("textures");
+  json.String(report.textures ? ResultText(*report.textures) : "not run");
   json.Key("light_pass");
   json.String(report.lightPass ? ResultText(*report.lightPass) : "not run");
   json.Key("wrap_pass");
@@ -381,7 +386,7 @@ void WriteSceneReport(std::ostream& out, const rm::Frame& loadFrame,
   json.EndArray();
 
   // The own records that the passes did not apply are no part of the scene: they are told
-  // apart (WriteUnappliedRecords), so that a scene and its saved copy read the same.
+  // apart (WriteLoadNotes), so that a scene and its saved copy read the same.
   json.Key("skipped_records");
   json.BeginArray();
   for (const std::string& record : report.reader.skippedRecords) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "base/export_error.h"
 #include "kinora/rm/mesh_builder.h"
 #include "kinora/rm/retained_mode.h"
+#include "kinora/rm/texture_files.h"
 #include "kinora/scene/scene_text.h"
 #include "kinora/scene/wraps.h"
 
@@ -323,8 +325,33 @@ rm::Result SaveFrameFile(const rm::Frame* frame, const std::string& file, int fo
   return Save(frame, file, options, false);
 }
 
-rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureCallback& textures,
-                         SceneLoadReport* report) {
+namespace {
+
+// The textures of the loaded content without a callback: each name as given, then through the
+// search path, then beside the scene file. A texture that cannot be loaded keeps its name
+// without an image (its faces are drawn in their colour); why is told in the report, and the
+// first failure is the result of the step.
+rm::Result LoadNamedTextures(rm::Frame& loaded, const std::filesystem::path& folder,
+                             std::vector<std::string>& failures) {
+  return rm::LoadTextures(loaded, [&](const std::string& name, rm::Ref<rm::Texture>& texture) {
+    std::string why;
+    rm::Result result = rm::LoadTextureFile(name, texture, &why);
+    if (result == rm::D3DRMERR_FILENOTFOUND && !folder.empty()) {
+      if (const auto beside = rm::FindFileIn(folder, name)) {
+        result = rm::LoadTextureFileAt(*beside, name, texture, &why);
+      } else {
+        why = "no file \"" + name + "\" here, beside the scene or in the search path";
+      }
+    }
+    if (rm::Failed(result)) {
+      failures.push_back(why);
+    }
+    return result;
+  });
+}
+
+rm::Result LoadScene(rm::Frame* frame, std::string_view text, const std::filesystem::path& folder,
+                     const TextureCallback& textures, SceneLoadReport* report) {
   SceneLoadReport local;
   SceneLoadReport& r = report ? *report : local;
   r = SceneLoadReport{};
@@ -334,7 +361,7 @@ rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureC
   std::optional<rm::Result>* running = nullptr;
   try {
     // The content goes into a frame of its own first, so that a refused file adds nothing and
-    // the texture callback sees only what this file brought.
+    // the textures looked up are only those this file brought.
     rm::Ref<rm::Frame> staging = rm::Create<rm::Frame>();
     r.load = rm::LoadXText(text, *staging, &r.reader);
     if (rm::Failed(r.load)) {
@@ -342,6 +369,10 @@ rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureC
     }
     if (textures) {
       LoadTextures(*staging, textures);
+      r.textures = rm::D3DRM_OK;
+    } else {
+      running = &r.textures;
+      r.textures = LoadNamedTextures(*staging, folder, r.textureFailures);
     }
     const std::vector<rm::Ref<rm::Frame>> children = staging->GetChildren();
     for (const auto& child : children) {
@@ -360,7 +391,9 @@ rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureC
     }
     running = &r.wrapPass;
     r.wrapPass = WrapPass(text, retainedMode, frame, &r.skippedRecords);
-    return *r.wrapPass;
+    // A texture that could not be loaded is the result when all else went well: the scene is
+    // there, and the caller tells what is missing.
+    return rm::Failed(*r.wrapPass) ? *r.wrapPass : *r.textures;
   } catch (const std::exception&) {
     if (running) {
       *running = rm::D3DRMERR_BADFILE;
@@ -369,6 +402,13 @@ rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureC
     }
     return rm::D3DRMERR_BADFILE;
   }
+}
+
+} // namespace
+
+rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureCallback& textures,
+                         SceneLoadReport* report) {
+  return LoadScene(frame, text, {}, textures, report);
 }
 
 rm::Result LoadSceneFile(rm::Frame* frame, const std::string& file, const TextureCallback& textures,
@@ -383,7 +423,9 @@ rm::Result LoadSceneFile(rm::Frame* frame, const std::string& file, const Textur
     }
     return readResult;
   }
-  return LoadSceneText(frame, text.text(), textures, report);
+  // A folder part of the name: the scene's own folder, where its textures are looked for last.
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  return LoadScene(frame, text.text(), folder, textures, report);
 }
 
 } // namespace kinora::scene
