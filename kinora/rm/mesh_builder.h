@@ -98,7 +98,8 @@ private:
 
   mutable std::vector<Ref<Face>> objects_;
   // The compact store: face i's corners are indices_[starts_[i]] up to starts_[i + 1], and so
-  // are its normals in normalIndices_ when hasNormals_[i].
+  // are its normals in normalIndices_ when its flags say it has normals. Emptied when the face
+  // objects are made; the looks stay for faces appended after.
   mutable std::vector<std::uint32_t> starts_;
   mutable std::vector<int> indices_;
   mutable std::vector<int> normalIndices_;
