@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scene::SceneLoadReport againReport;
   const rm::Result againResult =
       scene::LoadSceneText(again.get(), scene::SceneText(sceneFrame, 31), nullptr, &againReport);
-  if (rm::Failed(againReport.load) ||
-      (result == rm::D3DRM_OK && againResult != rm::D3DRM_OK && againReport.textureFailures.empty())) {
+  if (rm::Failed(againReport.load) || (result == rm::D3DRM_OK && againResult != rm::D3DRM_OK &&
+                                       againReport.textureFailures.empty())) {
     __builtin_trap();
   }
   return 0;

@@ -151,7 +151,8 @@ void FaceList::AppendFaces(std::vector<std::uint32_t> starts, std::vector<int> c
                            const std::vector<std::uint8_t>& wraps) {
   const std::size_t count = looks.size();
   const auto wrapFlags = [&](std::size_t f) {
-    return std::uint8_t(wraps.empty() ? 0 : ((wraps[f] & 1 ? kWrapU : 0) | (wraps[f] & 2 ? kWrapV : 0)));
+    return std::uint8_t(
+        wraps.empty() ? 0 : ((wraps[f] & 1 ? kWrapU : 0) | (wraps[f] & 2 ? kWrapV : 0)));
   };
   if (!objects_.empty() || !lookOf_.empty()) {
     // Faces are there already: one at a time.

@@ -81,8 +81,8 @@ public:
   // caller has checked them against the builder's vertices, normals and the looks added. Once
   // the face objects exist, a face appended here becomes an object at once.
   std::uint32_t AddLook(FaceLook look);
-  void AppendFace(std::span<const int> vertices, std::span<const int> normals,
-                  std::uint32_t look, bool wrapU = false, bool wrapV = false);
+  void AppendFace(std::span<const int> vertices, std::span<const int> normals, std::uint32_t look,
+                  bool wrapU = false, bool wrapV = false);
   // Appends a reader's faces whole, taking over its arrays: face f's corners are
   // corners[starts[f]] up to starts[f + 1] (starts begins with 0), its normals the same run of
   // `normals` (parallel to `corners`, or empty for none), its look looks[f], and its wraps

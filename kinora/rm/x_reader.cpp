@@ -3,9 +3,9 @@
 // indexes; any disagreement refuses the whole file.
 #include <array>
 #include <cfloat>
-#include <cstdint>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>

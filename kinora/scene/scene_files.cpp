@@ -279,9 +279,8 @@ private:
     if (capacity <= capacity_) {
       return true;
     }
-    void* memory =
-        ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-               -1, 0);
+    void* memory = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (memory == MAP_FAILED) {
       return false;
     }
@@ -414,8 +413,7 @@ rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureC
 rm::Result LoadSceneFile(rm::Frame* frame, const std::string& file, const TextureCallback& textures,
                          SceneLoadReport* report) {
   FileText text;
-  const rm::Result readResult =
-      !frame || file.empty() ? rm::D3DRMERR_BADVALUE : text.Read(file);
+  const rm::Result readResult = !frame || file.empty() ? rm::D3DRMERR_BADVALUE : text.Read(file);
   if (rm::Failed(readResult)) {
     if (report) {
       *report = SceneLoadReport{};

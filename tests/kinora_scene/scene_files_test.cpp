@@ -405,8 +405,9 @@ TEST(LoadSceneFile, TexturesBesideTheSceneAndTexturesThatFail) {
            "3; 2,1,0;; MeshMaterialList { 2; 2; 0, 1;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; "
            "TextureFilename { \"WOOD.bmp\"; } } Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; "
            "TextureFilename { \"" +
-           second + "\"; } } } }\n}\nFrame Lamp { }\n#Additional data for Daltrex:\n"
-                    "QL_Light L {\n \"Lamp\";\n \"\";\n 1;\n 1; 0; 0;;\n 1; 1; 1;;\n 0.5;\n 9;\n}\n";
+           second +
+           "\"; } } } }\n}\nFrame Lamp { }\n#Additional data for Daltrex:\n"
+           "QL_Light L {\n \"Lamp\";\n \"\";\n 1;\n 1; 0; 0;;\n 1; 1; 1;;\n 0.5;\n 9;\n}\n";
   };
   folder.Write("found.x", scene("wood.bmp"));
   folder.Write("gone.x", scene("gone.ppm"));
