@@ -1,5 +1,5 @@
 // kinora loading turnsim's 14,000-vertex revolved part: the finishing demo job's part solid at
-// --radial-approx 180 (14,040 vertices), made by turnsim-batch when the benchmark starts. The
+// --radial-approx 180 (some 14,000 vertices), made by turnsim-batch when the benchmark starts. The
 // whole scene load (the file read, the .x reader and both own-record passes), its parts, and the
 // scene text written back. scripts/bench-x-load compares the load with assimp's.
 #include <benchmark/benchmark.h>

@@ -34,7 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rm::Ref<rm::Frame> load = rm.CreateFrame(nullptr);
   scene::SceneLoadReport report;
   const rm::Result result = scene::LoadSceneText(load.get(), text, nullptr, &report);
-  if (result != rm::D3DRM_OK && result != rm::D3DRMERR_BADFILE) {
+  // A texture that the text names and that is not there (or not a picture) is the result only
+  // when all else loaded.
+  const bool textureFailed = report.textures && rm::Failed(*report.textures);
+  if (result != rm::D3DRM_OK && result != rm::D3DRMERR_BADFILE &&
+      !(textureFailed && result == *report.textures)) {
     __builtin_trap();
   }
   if (rm::Failed(report.load) &&
@@ -49,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scene::SceneLoadReport againReport;
   const rm::Result againResult =
       scene::LoadSceneText(again.get(), scene::SceneText(sceneFrame, 31), nullptr, &againReport);
-  if (rm::Failed(againReport.load) || (result == rm::D3DRM_OK && againResult != rm::D3DRM_OK)) {
+  if (rm::Failed(againReport.load) || (result == rm::D3DRM_OK && againResult != rm::D3DRM_OK &&
+                                       againReport.textureFailures.empty())) {
     __builtin_trap();
   }
   return 0;

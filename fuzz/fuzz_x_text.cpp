@@ -1,6 +1,7 @@
 // Fuzz target of kinora's .x text reader: the input is the file text. A refused file is an
-// expected outcome; a loaded one must hold only faces whose indices fit their mesh, and must
-// survive being written and read again.
+// expected outcome; a loaded one must hold only faces whose indices fit their mesh (the same in
+// the builder's compact store as in the face objects made from it), and must survive being
+// written and read again.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -19,6 +20,23 @@ void Check(const Frame& frame) {
     const auto* builder = dynamic_cast<const MeshBuilder*>(visual.get());
     if (!builder) {
       __builtin_trap();
+    }
+    // The faces as the reader left them (the compact store), then as face objects: the same.
+    const FaceList& faces = builder->faces;
+    std::vector<std::vector<int>> corners, normals;
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+      const auto v = faces.FaceVertices(f);
+      const auto n = faces.FaceNormals(f);
+      if (!n.empty() && n.size() != v.size()) {
+        __builtin_trap();
+      }
+      corners.emplace_back(v.begin(), v.end());
+      normals.emplace_back(n.begin(), n.end());
+    }
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+      if (faces[f]->vertices != corners[f] || faces[f]->normals != normals[f]) {
+        __builtin_trap();
+      }
     }
     for (const auto& face : builder->faces) {
       if (face->vertices.size() < 3) {

@@ -25,6 +25,11 @@ const char* const kUsage =
     "  --time   add load_ms, the time of the load in milliseconds\n"
     "  --help   this text\n"
     "\n"
+    "Textures are looked for as named, through the search path and beside FILE.x; one that\n"
+    "cannot be loaded fails the load, though the scene is printed whole. Own records that the\n"
+    "load read but could not apply (a light of a frame the scene does not have) leave nothing\n"
+    "in the scene. Each of these is told on stderr.\n"
+    "\n"
     "Exit status: 0 loaded, 1 the load failed (the JSON is printed all the same), 64 bad\n"
     "arguments.\n";
 
@@ -63,6 +68,7 @@ int RunKinoraInfo(const std::vector<std::string>& arguments, std::ostream& out, 
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   WriteSceneReport(out, *loadFrame, report,
                    timed ? std::optional<double>(took.count()) : std::nullopt);
+  WriteLoadNotes(err, report);
   return rm::Failed(result) ? kExitLoadFailed : kExitLoaded;
 }
 

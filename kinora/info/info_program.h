@@ -11,6 +11,8 @@ namespace kinora::info {
 // Runs the program on its arguments (without the program name): "[--time] FILE.x". Exit status 0
 // when the scene loaded, 1 when the load failed (the JSON is printed all the same), 64 for bad
 // arguments (the usage goes to `err`). --time adds load_ms: reading the file and both passes.
+// Textures that could not be loaded and own records that the passes did not apply are told on
+// `err`, one line each.
 int RunKinoraInfo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 } // namespace kinora::info

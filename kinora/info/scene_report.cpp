@@ -133,14 +133,16 @@ void WriteFrame(JsonWriter& json, const rm::Frame& frame, const rm::Frame& top,
 using Look = std::tuple<float, float, float, float, float, float, float, float, float, float, float,
                         bool, std::string>;
 
-Look LookOf(const rm::Face& face) {
-  const rm::Material* m = face.material.get();
+Look LookOf(const rm::FaceList& faces, std::size_t i) {
+  const rm::Material* m = faces.FaceMaterial(i);
+  const rm::Texture* texture = faces.FaceTexture(i);
+  const rm::Color color = faces.FaceColor(i);
   const rm::Color specular = m ? m->GetSpecular() : rm::Color{0, 0, 0, 1};
   const rm::Color emissive = m ? m->GetEmissive() : rm::Color{0, 0, 0, 1};
-  return {face.color.r,
-          face.color.g,
-          face.color.b,
-          face.color.a,
+  return {color.r,
+          color.g,
+          color.b,
+          color.a,
           m ? m->GetPower() : 0.0f,
           specular.r,
           specular.g,
@@ -148,8 +150,8 @@ Look LookOf(const rm::Face& face) {
           emissive.r,
           emissive.g,
           emissive.b,
-          bool(face.texture),
-          face.texture ? face.texture->GetFileName() : std::string()};
+          bool(texture),
+          texture ? texture->GetFileName() : std::string()};
 }
 
 void WriteMesh(JsonWriter& json, const MeshUse& use) {
@@ -171,15 +173,15 @@ void WriteMesh(JsonWriter& json, const MeshUse& use) {
   json.Integer(static_cast<long long>(b.faces.size()));
   std::map<std::size_t, long long> sizes;
   std::vector<Look> looks;
-  std::vector<const rm::Face*> firstOfLook;
+  std::vector<std::size_t> firstOfLook;
   std::vector<long long> facesOfLook;
-  for (const auto& face : b.faces) {
-    ++sizes[face->vertices.size()];
-    Look look = LookOf(*face);
+  for (std::size_t f = 0; f < b.faces.size(); ++f) {
+    ++sizes[b.faces.FaceVertices(f).size()];
+    Look look = LookOf(b.faces, f);
     const auto it = std::find(looks.begin(), looks.end(), look);
     if (it == looks.end()) {
       looks.push_back(std::move(look));
-      firstOfLook.push_back(face.get());
+      firstOfLook.push_back(f);
       facesOfLook.push_back(1);
     } else {
       ++facesOfLook[std::size_t(it - looks.begin())];
@@ -202,13 +204,15 @@ void WriteMesh(JsonWriter& json, const MeshUse& use) {
   json.Integer(static_cast<long long>(looks.size()));
   json.Key("materials");
   json.BeginArray();
-  for (const rm::Face* face : firstOfLook) {
-    const rm::Material* m = face->material.get();
+  for (std::size_t f : firstOfLook) {
+    const rm::Material* m = b.faces.FaceMaterial(f);
+    const rm::Texture* texture = b.faces.FaceTexture(f);
+    const rm::Color color = b.faces.FaceColor(f);
     const rm::Color specular = m ? m->GetSpecular() : rm::Color{0, 0, 0, 1};
     const rm::Color emissive = m ? m->GetEmissive() : rm::Color{0, 0, 0, 1};
     json.BeginObject();
     json.Key("face_color");
-    Floats(json, {face->color.r, face->color.g, face->color.b, face->color.a});
+    Floats(json, {color.r, color.g, color.b, color.a});
     json.Key("power");
     json.Float(m ? m->GetPower() : 0.0f);
     json.Key("specular");
@@ -216,8 +220,8 @@ void WriteMesh(JsonWriter& json, const MeshUse& use) {
     json.Key("emissive");
     Floats(json, {emissive.r, emissive.g, emissive.b});
     json.Key("texture");
-    if (face->texture) {
-      json.String(face->texture->GetFileName());
+    if (texture) {
+      json.String(texture->GetFileName());
     } else {
       json.Null();
     }
@@ -308,6 +312,16 @@ void WriteSkipped(JsonWriter& json, std::string_view record, std::string_view na
 
 } // namespace
 
+void WriteLoadNotes(std::ostream& out, const scene::SceneLoadReport& report) {
+  for (const std::string& why : report.textureFailures) {
+    out << "kinora-info: texture not loaded: " << why << '\n';
+  }
+  for (const scene::SkippedRecord& skipped : report.skippedRecords) {
+    out << "kinora-info: " << skipped.record << " \"" << skipped.name
+        << "\" not applied: " << skipped.reason << '\n';
+  }
+}
+
 const rm::Frame& SceneFrameOf(const rm::Frame& loadFrame) {
   const auto& children = loadFrame.GetChildren();
   return children.size() == 1 ? *children.front() : loadFrame;
@@ -324,6 +338,8 @@ void WriteSceneReport(std::ostream& out, const rm::Frame& loadFrame,
   json.BeginObject();
   json.Key("result");
   json.String(ResultText(report.load));
+  json.Key("textures");
+  json.String(report.textures ? ResultText(*report.textures) : "not run");
   json.Key("light_pass");
   json.String(report.lightPass ? ResultText(*report.lightPass) : "not run");
   json.Key("wrap_pass");
@@ -369,11 +385,10 @@ void WriteSceneReport(std::ostream& out, const rm::Frame& loadFrame,
   }
   json.EndArray();
 
+  // The own records that the passes did not apply are no part of the scene: they are told
+  // apart (WriteLoadNotes), so that a scene and its saved copy read the same.
   json.Key("skipped_records");
   json.BeginArray();
-  for (const scene::SkippedRecord& skipped : report.skippedRecords) {
-    WriteSkipped(json, skipped.record, skipped.name, skipped.reason);
-  }
   for (const std::string& record : report.reader.skippedRecords) {
     // The header is read by the format itself and the own records by the passes.
     if (record != "Header" && record != "QL_Light" && record != "QL_Wrap") {

@@ -14,8 +14,9 @@ namespace kinora::info {
 const rm::Frame& SceneFrameOf(const rm::Frame& loadFrame);
 
 // Writes the JSON object of a scene loaded into `loadFrame` (a frame without a parent):
-//   load            {result, light_pass, wrap_pass}: "ok", a result name, "error" for a code
-//                   without a name, "not run"; "reason" when the reader refused the file
+//   load            {result, textures, light_pass, wrap_pass}: "ok", a result name, "error"
+//                   for a code without a name, "not run"; "reason" when the reader refused the
+//                   file
 //   scene_frame     the scene frame's name
 //   frames[]        depth first from the scene frame: name, parent (null at the top),
 //                   transform (4 rows, row 4 the translation), position_in_parent,
@@ -30,11 +31,18 @@ const rm::Frame& SceneFrameOf(const rm::Frame& loadFrame);
 //                   range
 //   wraps[]         builder, ref_frame, type, type_name, origin, direction, up, origin_uv,
 //                   scale_uv
-//   skipped_records own records not applied, data objects the reader skipped and references it
-//                   could not resolve: record, name, reason
+//   skipped_records data objects that the .x reader skipped (templates it does not read) and
+//                   references it could not resolve: record, name, reason
 //   shared_builders builder name → the frames holding it, for builders in more than one frame
 //   load_ms         the load time, when given
 // Materials are told apart by value, in the order first met among the faces.
+// One line for each texture that could not be loaded, with why, and one for each own record
+// that a pass read but did not apply, with the reason ("kinora-info: QL_Light "POINT1" not
+// applied: no frame "Camera1""). Such a record leaves nothing in the scene, as a light of a
+// frame the viewer does not have: it is no part of the JSON, which describes the scene, and a
+// saved copy of the scene no longer holds it.
+void WriteLoadNotes(std::ostream& out, const scene::SceneLoadReport& report);
+
 void WriteSceneReport(std::ostream& out, const rm::Frame& loadFrame,
                       const scene::SceneLoadReport& report, std::optional<double> loadMs);
 

@@ -141,12 +141,24 @@ Result LoadTextureFile(const std::string& name, Ref<Texture>& texture, std::stri
     }
     return D3DRMERR_FILENOTFOUND;
   }
-  std::ifstream in(*path, std::ios::binary);
+  return LoadTextureFileAt(*path, name, texture, why);
+}
+
+Result LoadTextureFileAt(const std::filesystem::path& path, const std::string& name,
+                         Ref<Texture>& texture, std::string* why) {
+  texture.reset();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (why) {
+      *why = path.string() + " could not be opened";
+    }
+    return D3DRMERR_FILENOTFOUND;
+  }
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                         std::istreambuf_iterator<char>()};
   if (in.bad()) {
     if (why) {
-      *why = path->string() + " could not be read";
+      *why = path.string() + " could not be read";
     }
     return D3DRMERR_BADFILE;
   }
@@ -154,7 +166,7 @@ Result LoadTextureFile(const std::string& name, Ref<Texture>& texture, std::stri
   std::string reason;
   if (const Result result = DecodeImage(bytes, image, &reason); Failed(result)) {
     if (why) {
-      *why = path->string() + ": " + reason;
+      *why = path.string() + ": " + reason;
     }
     return result;
   }
@@ -170,8 +182,11 @@ public:
   explicit TextureLoads(const TextureCallback& callback) : callback_(callback) {}
 
   void Builder(MeshBuilder& builder) {
-    for (const auto& face : builder.faces) {
-      face->texture = Loaded(face->texture);
+    for (Texture* texture : builder.faces.Textures()) {
+      const Ref<Texture> loaded = Loaded(texture);
+      if (loaded.get() != texture) {
+        builder.faces.ReplaceTexture(texture, loaded);
+      }
     }
   }
 

@@ -44,6 +44,9 @@ std::optional<std::filesystem::path> FindTextureFile(const std::string& name);
 // D3DRMERR_BADFILE when it is not a readable .bmp or .ppm (then `why` says why). The texture
 // is named `name`, as asked.
 Result LoadTextureFile(const std::string& name, Ref<Texture>& texture, std::string* why = nullptr);
+// The same for the file at `path`, found by the caller; the texture is named `name`.
+Result LoadTextureFileAt(const std::filesystem::path& path, const std::string& name,
+                         Ref<Texture>& texture, std::string* why = nullptr);
 
 // Loads the image of a texture named in a file. Its result is handed back to the caller of
 // LoadTextures; a failure leaves that texture without an image.

@@ -40,10 +40,11 @@ float FromAxis(float x, float y, float z) {
 // every corner has one, else the faces' plane normals). A vertex no face uses keeps zero.
 std::vector<Vector> VertexNormals(const MeshBuilder& builder) {
   std::vector<Vector> sums(builder.vertices.size());
-  for (const auto& face : builder.faces) {
-    const auto& corners = face->vertices;
+  for (std::size_t f = 0; f < builder.faces.size(); ++f) {
+    const auto corners = builder.faces.FaceVertices(f);
+    const auto normals = builder.faces.FaceNormals(f);
     Vector plane;
-    if (face->normals.empty() && corners.size() >= 3) {
+    if (normals.empty() && corners.size() >= 3) {
       // Newell's sum: sound for any planar polygon, convex or not.
       for (std::size_t i = 0; i < corners.size(); ++i) {
         const Vector a = builder.vertices[corners[i]];
@@ -54,7 +55,7 @@ std::vector<Vector> VertexNormals(const MeshBuilder& builder) {
       plane = Normalized(plane);
     }
     for (std::size_t i = 0; i < corners.size(); ++i) {
-      const Vector n = face->normals.empty() ? plane : builder.normals[face->normals[i]];
+      const Vector n = normals.empty() ? plane : builder.normals[normals[i]];
       sums[corners[i]] = sums[corners[i]] + n;
     }
   }

@@ -1,9 +1,11 @@
 // The .x text reader: a tokenizer over the text and a recursive reader of the data objects that
 // the layer knows. Every count is checked against what follows and every index against what it
 // indexes; any disagreement refuses the whole file.
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -48,6 +50,32 @@ std::optional<float> QuickDecimal(std::string_view text) {
   if (text.empty()) {
     return std::nullopt;
   }
+  // Plain decimals ("-12.345678") of up to 15 digits, the form writers use: the digits as an
+  // integer and the power of ten are both exact doubles, so their quotient is the correctly
+  // rounded double that from_chars would give.
+  {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = text[0] == '-' ? 1 : 0;
+    std::uint64_t digits = 0;
+    int count = 0, fraction = -1;
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c >= '0' && c <= '9') {
+        digits = digits * 10 + std::uint64_t(c - '0');
+        ++count;
+        fraction += fraction >= 0;
+      } else if (c == '.' && fraction < 0) {
+        fraction = 0;
+      } else {
+        break;
+      }
+    }
+    if (i == text.size() && count > 0 && count <= 15) {
+      const double value = double(digits) / kPowers[fraction < 0 ? 0 : fraction];
+      return static_cast<float>(text[0] == '-' ? -value : value);
+    }
+  }
   const char first = text[0] == '-' && text.size() > 1 ? text[1] : text[0];
   if (!((first >= '0' && first <= '9') || first == '.')) {
     return std::nullopt;
@@ -87,16 +115,47 @@ public:
     }
     return *peeked_;
   }
+  // The next token that is not a "," or ";": the separators between values are passed over
+  // with the white space, without making tokens of them.
+  Token NextAfterSeparators() {
+    if (peeked_) {
+      const Token t = *peeked_;
+      peeked_.reset();
+      if (t.kind != TokenKind::Semicolon && t.kind != TokenKind::Comma) {
+        return t;
+      }
+    }
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c == '\n') {
+        ++line_;
+        ++pos_;
+      } else if (c == ' ' || c == '\t' || c == '\r' || c == ',' || c == ';') {
+        ++pos_;
+      } else if (CommentAt(pos_)) {
+        while (pos_ < text_.size() && text_[pos_] != '\n') {
+          ++pos_;
+        }
+      } else {
+        break;
+      }
+    }
+    return Scan();
+  }
   int line() { return Peek().line; }
   // Characters not yet read: no count can ask for more items than this text could hold.
   std::size_t remaining() const { return text_.size() - pos_; }
 
 private:
   static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-  static bool IsDelimiter(char c) {
-    return IsSpace(c) || c == '{' || c == '}' || c == ';' || c == ',' || c == '"' || c == '<' ||
-           c == '#';
-  }
+  static constexpr std::array<bool, 256> kDelimiters = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view(" \t\r\n{};,\"<#")) {
+      table[c] = true;
+    }
+    return table;
+  }();
+  static bool IsDelimiter(char c) { return kDelimiters[static_cast<unsigned char>(c)]; }
   bool CommentAt(std::size_t i) const {
     return text_[i] == '#' || (text_[i] == '/' && i + 1 < text_.size() && text_[i + 1] == '/');
   }
@@ -154,7 +213,8 @@ private:
       break;
     }
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && !IsDelimiter(text_[pos_]) && !CommentAt(pos_)) {
+    while (pos_ < text_.size() && !IsDelimiter(text_[pos_]) &&
+           !(text_[pos_] == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/')) {
       ++pos_;
     }
     t.kind = TokenKind::Word;
@@ -319,10 +379,7 @@ private:
 
   // The next word, separators before it skipped.
   Token NextValue(const char* what) {
-    Token t = lexer_.Next();
-    while (t.kind == TokenKind::Semicolon || t.kind == TokenKind::Comma) {
-      t = lexer_.Next();
-    }
+    const Token t = lexer_.NextAfterSeparators();
     if (t.kind != TokenKind::Word) {
       Fail(t.line, std::string("expected ") + what);
     }
@@ -482,27 +539,30 @@ private:
       mesh->vertices.push_back(ReadVector());
     }
     const int faceCount = ReadCount("a face count");
-    std::vector<std::vector<int>> faces;
-    faces.reserve(Room(faceCount, 8));
+    // The faces' corners one after another: face f's are corners[starts[f]] up to starts[f + 1].
+    std::vector<std::uint32_t> starts{0};
+    std::vector<int> corners;
+    starts.reserve(Room(faceCount, 8) + 1);
+    corners.reserve(Room(faceCount, 8) * 4);
     for (int f = 0; f < faceCount; ++f) {
       const int line = lexer_.line();
       const int n = ReadCount("a face's vertex count");
       if (n < 3) {
         Fail(line, "face " + std::to_string(f) + " has fewer than three vertices");
       }
-      std::vector<int> face;
-      face.reserve(Room(n, 2));
       for (int i = 0; i < n; ++i) {
         const int index = ReadInt("a vertex index");
         if (index >= vertexCount) {
           Fail(line, "face " + std::to_string(f) + " names vertex " + std::to_string(index) +
                          " of " + std::to_string(vertexCount));
         }
-        face.push_back(index);
+        corners.push_back(index);
       }
-      faces.push_back(std::move(face));
+      starts.push_back(std::uint32_t(corners.size()));
     }
-    std::vector<std::vector<int>> faceNormals;
+    // Parallel to `corners` when the mesh has normals.
+    std::vector<int> normalCorners;
+    bool hasFaceNormals = false;
     std::vector<int> faceMaterials;
     std::vector<MaterialEntry> materials;
     int materialCount = 0;
@@ -530,25 +590,24 @@ private:
               Fail(line, "normals for " + std::to_string(count) + " faces of " +
                              std::to_string(faceCount));
             }
-            faceNormals.reserve(faces.size());
+            normalCorners.reserve(corners.size());
             for (int f = 0; f < count; ++f) {
               const int n = ReadCount("a face's normal count");
-              if (std::size_t(n) != faces[f].size()) {
+              const std::size_t size = starts[f + 1] - starts[f];
+              if (std::size_t(n) != size) {
                 Fail(line, "face " + std::to_string(f) + " has " + std::to_string(n) +
-                               " normals for " + std::to_string(faces[f].size()) + " vertices");
+                               " normals for " + std::to_string(size) + " vertices");
               }
-              std::vector<int> face;
-              face.reserve(n);
               for (int i = 0; i < n; ++i) {
                 const int index = ReadInt("a normal index");
                 if (index >= normalCount) {
                   Fail(line, "face " + std::to_string(f) + " names normal " +
                                  std::to_string(index) + " of " + std::to_string(normalCount));
                 }
-                face.push_back(index);
+                normalCorners.push_back(index);
               }
-              faceNormals.push_back(std::move(face));
             }
+            hasFaceNormals = true;
             SkipToClose(2);
           } else if (type == "MeshTextureCoords") {
             const int count = ReadCount("a texture coordinate count");
@@ -637,30 +696,39 @@ private:
       Fail(meshLine, "a material list of " + std::to_string(materialCount) + " materials holds " +
                          std::to_string(materials.size()));
     }
-    if (!faceNormals.empty() && faceNormals.size() != faces.size()) {
+    if (hasFaceNormals && normalCorners.size() != corners.size()) {
       Fail(meshLine, "normals for only some of the faces");
     }
-    mesh->faces.reserve(faces.size());
-    for (std::size_t f = 0; f < faces.size(); ++f) {
-      Ref<Face> face =
-          mesh->AddFace(std::move(faces[f]),
-                        faceNormals.empty() ? std::vector<int>{} : std::move(faceNormals[f]));
-      if (!face) {
-        Fail(meshLine, "face " + std::to_string(f) + " does not fit the mesh");
-      }
-      if (!faceMaterials.empty()) {
-        // A list shorter than the faces gives its last material to the rest.
-        const int index = faceMaterials[std::min(f, faceMaterials.size() - 1)];
-        const MaterialEntry& entry = materials[index];
-        face->color = entry.faceColor;
-        face->material = entry.material;
-        face->texture = entry.texture;
-      }
-      if (!wraps.empty()) {
-        face->wrapU = wraps[f].first;
-        face->wrapV = wraps[f].second;
+    // The faces go into the builder's compact store: every corner and normal index was checked
+    // above, and each material becomes one look.
+    std::vector<std::uint32_t> lookOfMaterial;
+    std::uint32_t plainLook = 0;
+    if (faceMaterials.empty()) {
+      plainLook = mesh->faces.AddLook({});
+    } else {
+      for (const MaterialEntry& entry : materials) {
+        lookOfMaterial.push_back(
+            mesh->faces.AddLook({entry.faceColor, entry.material, entry.texture}));
       }
     }
+    const std::size_t faceTotal = starts.size() - 1;
+    std::vector<std::uint32_t> looks(faceTotal, plainLook);
+    if (!faceMaterials.empty()) {
+      // A list shorter than the faces gives its last material to the rest.
+      for (std::size_t f = 0; f < faceTotal; ++f) {
+        looks[f] = lookOfMaterial[faceMaterials[std::min(f, faceMaterials.size() - 1)]];
+      }
+    }
+    std::vector<std::uint8_t> wrapFlags;
+    if (!wraps.empty()) {
+      wrapFlags.resize(faceTotal);
+      for (std::size_t f = 0; f < faceTotal; ++f) {
+        wrapFlags[f] = std::uint8_t((wraps[f].first ? 1 : 0) | (wraps[f].second ? 2 : 0));
+      }
+    }
+    mesh->faces.AppendFaces(std::move(starts), std::move(corners),
+                            hasFaceNormals ? std::move(normalCorners) : std::vector<int>(),
+                            std::move(looks), wrapFlags);
     Remember(name, mesh);
     if (!firstMesh_) {
       firstMesh_ = mesh;

@@ -2,6 +2,7 @@
 // number as the shortest text that reads back to the same float.
 #include <algorithm>
 #include <map>
+#include <span>
 #include <tuple>
 
 #include "base/number_text.h"
@@ -41,7 +42,7 @@ template <class Item> void WriteList(std::ostream& out, std::size_t count, Item 
   }
 }
 
-void WriteIndices(std::ostream& out, const std::vector<int>& indices) {
+void WriteIndices(std::ostream& out, std::span<const int> indices) {
   out << indices.size() << ';';
   for (std::size_t i = 0; i < indices.size(); ++i) {
     out << (i ? "," : "") << indices[i];
@@ -52,24 +53,25 @@ void WriteIndices(std::ostream& out, const std::vector<int>& indices) {
 // A face's look: what decides its entry in the material list.
 using Look = std::tuple<float, float, float, float, const Material*, const Texture*>;
 
-Look LookOf(const Face& face) {
-  return {face.color.r, face.color.g,        face.color.b,
-          face.color.a, face.material.get(), face.texture.get()};
+Look LookOf(const FaceList& faces, std::size_t i) {
+  const Color c = faces.FaceColor(i);
+  return {c.r, c.g, c.b, c.a, faces.FaceMaterial(i), faces.FaceTexture(i)};
 }
 
-void WriteMaterial(std::ostream& out, const Face& face, bool textureName) {
+void WriteMaterial(std::ostream& out, const FaceList& faces, std::size_t i, bool textureName) {
   out << " Material {\n  ";
-  WriteColor(out, face.color, true);
-  const Material* m = face.material.get();
+  WriteColor(out, faces.FaceColor(i), true);
+  const Material* m = faces.FaceMaterial(i);
+  const Texture* texture = faces.FaceTexture(i);
   out << "  " << Number(m ? m->GetPower() : 0.0f) << ";\n  ";
   WriteColor(out, m ? m->GetSpecular() : Color{0, 0, 0, 1}, false);
   out << "  ";
   WriteColor(out, m ? m->GetEmissive() : Color{0, 0, 0, 1}, false);
-  if (face.texture && textureName) {
+  if (texture && textureName) {
     // A name with a quote or a line end cannot be written as a string of the format; the
     // characters are left out rather than making a text that reads differently.
     std::string name;
-    for (char c : face.texture->GetFileName()) {
+    for (char c : texture->GetFileName()) {
       if (c != '"' && c != '\n' && c != '\r') {
         name += c;
       }
@@ -105,11 +107,13 @@ void WriteMesh(std::ostream& out, const MeshBuilder& builder, unsigned options) 
   });
   out << builder.faces.size() << ";\n";
   WriteList(out, builder.faces.size(),
-            [&](std::size_t i) { WriteIndices(out, builder.faces[i]->vertices); });
+            [&](std::size_t i) { WriteIndices(out, builder.faces.FaceVertices(i)); });
 
-  const bool hasNormals = (options & kXSaveNormals) && !builder.faces.empty() &&
-                          std::all_of(builder.faces.begin(), builder.faces.end(),
-                                      [](const Ref<Face>& f) { return !f->normals.empty(); });
+  const FaceList& faces = builder.faces;
+  bool hasNormals = (options & kXSaveNormals) && !faces.empty();
+  for (std::size_t i = 0; hasNormals && i < faces.size(); ++i) {
+    hasNormals = !faces.FaceNormals(i).empty();
+  }
   if (hasNormals) {
     out << "MeshNormals {\n" << builder.normals.size() << ";\n";
     WriteList(out, builder.normals.size(), [&](std::size_t i) {
@@ -118,7 +122,7 @@ void WriteMesh(std::ostream& out, const MeshBuilder& builder, unsigned options) 
     });
     out << builder.faces.size() << ";\n";
     WriteList(out, builder.faces.size(),
-              [&](std::size_t i) { WriteIndices(out, builder.faces[i]->normals); });
+              [&](std::size_t i) { WriteIndices(out, faces.FaceNormals(i)); });
     out << "}\n";
   }
   if ((options & kXSaveTextureCoordinates) && !builder.textureCoordinates.empty() &&
@@ -139,31 +143,33 @@ void WriteMesh(std::ostream& out, const MeshBuilder& builder, unsigned options) 
     });
     out << "}\n";
   }
-  const bool hasWraps = std::any_of(builder.faces.begin(), builder.faces.end(),
-                                    [](const Ref<Face>& f) { return f->wrapU || f->wrapV; });
+  bool hasWraps = false;
+  for (std::size_t i = 0; !hasWraps && i < faces.size(); ++i) {
+    hasWraps = faces.FaceWrapU(i) || faces.FaceWrapV(i);
+  }
   if (hasWraps) {
     out << "MeshFaceWraps {\n" << builder.faces.size() << ";\n";
     WriteList(out, builder.faces.size(), [&](std::size_t i) {
-      out << int(builder.faces[i]->wrapU) << ';' << int(builder.faces[i]->wrapV) << ';';
+      out << int(faces.FaceWrapU(i)) << ';' << int(faces.FaceWrapV(i)) << ';';
     });
     out << "}\n";
   }
   if ((options & kXSaveMaterials) && !builder.faces.empty()) {
     // One material per distinct look of the faces, in the order first met.
     std::map<Look, int> indexOf;
-    std::vector<const Face*> firstOfLook;
+    std::vector<std::size_t> firstOfLook;
     std::vector<int> faceMaterials;
-    for (const auto& face : builder.faces) {
-      const auto [it, added] = indexOf.emplace(LookOf(*face), int(firstOfLook.size()));
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+      const auto [it, added] = indexOf.emplace(LookOf(faces, i), int(firstOfLook.size()));
       if (added) {
-        firstOfLook.push_back(face.get());
+        firstOfLook.push_back(i);
       }
       faceMaterials.push_back(it->second);
     }
     out << "MeshMaterialList {\n" << firstOfLook.size() << ";\n" << faceMaterials.size() << ";\n";
     WriteList(out, faceMaterials.size(), [&](std::size_t i) { out << faceMaterials[i]; });
-    for (const Face* face : firstOfLook) {
-      WriteMaterial(out, *face, options & kXSaveTextureNames);
+    for (std::size_t first : firstOfLook) {
+      WriteMaterial(out, faces, first, options & kXSaveTextureNames);
     }
     out << "}\n";
   }

@@ -240,6 +240,7 @@ public:
   // Runs `record` on every record of the pass's word; its failure ends the pass.
   template <class Record> rm::Result Run(std::string_view text, Record record) {
     RecordCursor cursor(text);
+    cursor.position = FirstLineThatMatters(text);
     while (const auto word = NextWord(cursor, 10)) {
       if (*word == "template") {
         if (NextToken(cursor, nullptr, kNoMaximum, '{')) {
@@ -253,6 +254,23 @@ public:
       }
     }
     return rm::D3DRM_OK;
+  }
+
+  // Where the word loop may start without changing what it finds: the start of the line of the
+  // first occurrence of the pass's word, when no "template" comes before it (the end of the text
+  // when the word does not occur). A word never spans lines and a comment ends with its line,
+  // so up to there the loop would only have passed words it ignores; a "template" before might
+  // open a declaration that reaches past that line, and then the loop starts at the beginning.
+  std::size_t FirstLineThatMatters(std::string_view text) const {
+    const std::size_t first = text.find(keyword_);
+    if (first == std::string_view::npos) {
+      return text.size();
+    }
+    if (text.substr(0, first).find("template") != std::string_view::npos) {
+      return 0;
+    }
+    const std::size_t lineEnd = text.rfind('\n', first);
+    return lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
   }
 
   void Skip(const std::string& name, std::string reason) {

@@ -1,9 +1,15 @@
 // The scene and frame writers and the scene loader.
 #include "kinora/scene/scene_files.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -12,6 +18,7 @@
 #include "base/export_error.h"
 #include "kinora/rm/mesh_builder.h"
 #include "kinora/rm/retained_mode.h"
+#include "kinora/rm/texture_files.h"
 #include "kinora/scene/scene_text.h"
 #include "kinora/scene/wraps.h"
 
@@ -188,16 +195,13 @@ void LoadTextures(const rm::Frame& top, const TextureCallback& textures) {
       if (!builder || !done.insert(builder).second) {
         continue;
       }
-      for (const auto& face : builder->faces) {
-        if (!face->texture) {
-          continue;
-        }
-        auto [it, added] = loaded.emplace(face->texture.get(), nullptr);
+      for (rm::Texture* texture : builder->faces.Textures()) {
+        auto [it, added] = loaded.emplace(texture, nullptr);
         if (added) {
-          it->second = textures(face->texture->GetFileName());
+          it->second = textures(texture->GetFileName());
         }
         if (it->second) {
-          face->texture = it->second;
+          builder->faces.ReplaceTexture(texture, it->second);
         }
       }
     }
@@ -207,29 +211,92 @@ void LoadTextures(const rm::Frame& top, const TextureCallback& textures) {
   }
 }
 
-// The whole file in one read where its size is known, else streamed.
-rm::Result ReadFile(const std::string& file, std::string& text) {
-  std::error_code error;
-  if (std::filesystem::is_directory(file, error)) {
-    return rm::D3DRMERR_FILENOTFOUND;
+// The bytes of a file read whole into memory of its own: one read into pages that are mapped
+// in one go, rather than a string that is zeroed first and then faulted in page by page.
+class FileText {
+public:
+  FileText() = default;
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+  ~FileText() {
+    if (memory_ != MAP_FAILED) {
+      ::munmap(memory_, capacity_);
+    }
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    return rm::D3DRMERR_FILENOTFOUND;
+
+  // D3DRMERR_FILENOTFOUND for a file that cannot be opened (or a folder), D3DRMERR_BADFILE for
+  // one that cannot be read.
+  rm::Result Read(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      return rm::D3DRMERR_FILENOTFOUND;
+    }
+    const rm::Result result = ReadFrom(fd);
+    ::close(fd);
+    return result;
   }
-  const std::streamoff size = in.seekg(0, std::ios::end).tellg();
-  if (size >= 0 && in.seekg(0, std::ios::beg)) {
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), size);
-    text.resize(static_cast<std::size_t>(in.gcount()));
-  } else {
-    in.clear();
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    text = std::move(whole).str();
+
+  std::string_view text() const {
+    return memory_ == MAP_FAILED ? std::string_view() : std::string_view(Bytes(), size_);
   }
-  return in.bad() ? rm::D3DRMERR_BADFILE : rm::D3DRM_OK;
-}
+
+private:
+  char* Bytes() const { return static_cast<char*>(memory_); }
+
+  rm::Result ReadFrom(int fd) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+      return rm::D3DRMERR_BADFILE;
+    }
+    if (S_ISDIR(status.st_mode)) {
+      return rm::D3DRMERR_FILENOTFOUND;
+    }
+    // A file that grows while it is read, or whose size is not known (a pipe), is read on into
+    // ever larger memory.
+    std::size_t want = S_ISREG(status.st_mode) ? std::size_t(status.st_size) + 1 : 1 << 16;
+    for (;;) {
+      if (!Grow(want)) {
+        return rm::D3DRMERR_BADALLOC;
+      }
+      const ssize_t got = ::read(fd, Bytes() + size_, capacity_ - size_);
+      if (got < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return rm::D3DRMERR_BADFILE;
+      }
+      if (got == 0) {
+        return rm::D3DRM_OK;
+      }
+      size_ += std::size_t(got);
+      if (size_ == capacity_) {
+        want = capacity_ * 2;
+      }
+    }
+  }
+
+  bool Grow(std::size_t capacity) {
+    if (capacity <= capacity_) {
+      return true;
+    }
+    void* memory = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (memory == MAP_FAILED) {
+      return false;
+    }
+    if (memory_ != MAP_FAILED) {
+      std::memcpy(memory, memory_, size_);
+      ::munmap(memory_, capacity_);
+    }
+    memory_ = memory;
+    capacity_ = capacity;
+    return true;
+  }
+
+  void* memory_ = MAP_FAILED;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+};
 
 } // namespace
 
@@ -257,8 +324,33 @@ rm::Result SaveFrameFile(const rm::Frame* frame, const std::string& file, int fo
   return Save(frame, file, options, false);
 }
 
-rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureCallback& textures,
-                         SceneLoadReport* report) {
+namespace {
+
+// The textures of the loaded content without a callback: each name as given, then through the
+// search path, then beside the scene file. A texture that cannot be loaded keeps its name
+// without an image (its faces are drawn in their colour); why is told in the report, and the
+// first failure is the result of the step.
+rm::Result LoadNamedTextures(rm::Frame& loaded, const std::filesystem::path& folder,
+                             std::vector<std::string>& failures) {
+  return rm::LoadTextures(loaded, [&](const std::string& name, rm::Ref<rm::Texture>& texture) {
+    std::string why;
+    rm::Result result = rm::LoadTextureFile(name, texture, &why);
+    if (result == rm::D3DRMERR_FILENOTFOUND && !folder.empty()) {
+      if (const auto beside = rm::FindFileIn(folder, name)) {
+        result = rm::LoadTextureFileAt(*beside, name, texture, &why);
+      } else {
+        why = "no file \"" + name + "\" here, beside the scene or in the search path";
+      }
+    }
+    if (rm::Failed(result)) {
+      failures.push_back(why);
+    }
+    return result;
+  });
+}
+
+rm::Result LoadScene(rm::Frame* frame, std::string_view text, const std::filesystem::path& folder,
+                     const TextureCallback& textures, SceneLoadReport* report) {
   SceneLoadReport local;
   SceneLoadReport& r = report ? *report : local;
   r = SceneLoadReport{};
@@ -268,7 +360,7 @@ rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureC
   std::optional<rm::Result>* running = nullptr;
   try {
     // The content goes into a frame of its own first, so that a refused file adds nothing and
-    // the texture callback sees only what this file brought.
+    // the textures looked up are only those this file brought.
     rm::Ref<rm::Frame> staging = rm::Create<rm::Frame>();
     r.load = rm::LoadXText(text, *staging, &r.reader);
     if (rm::Failed(r.load)) {
@@ -276,6 +368,10 @@ rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureC
     }
     if (textures) {
       LoadTextures(*staging, textures);
+      r.textures = rm::D3DRM_OK;
+    } else {
+      running = &r.textures;
+      r.textures = LoadNamedTextures(*staging, folder, r.textureFailures);
     }
     const std::vector<rm::Ref<rm::Frame>> children = staging->GetChildren();
     for (const auto& child : children) {
@@ -294,7 +390,9 @@ rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureC
     }
     running = &r.wrapPass;
     r.wrapPass = WrapPass(text, retainedMode, frame, &r.skippedRecords);
-    return *r.wrapPass;
+    // A texture that could not be loaded is the result when all else went well: the scene is
+    // there, and the caller tells what is missing.
+    return rm::Failed(*r.wrapPass) ? *r.wrapPass : *r.textures;
   } catch (const std::exception&) {
     if (running) {
       *running = rm::D3DRMERR_BADFILE;
@@ -305,11 +403,17 @@ rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureC
   }
 }
 
+} // namespace
+
+rm::Result LoadSceneText(rm::Frame* frame, std::string_view text, const TextureCallback& textures,
+                         SceneLoadReport* report) {
+  return LoadScene(frame, text, {}, textures, report);
+}
+
 rm::Result LoadSceneFile(rm::Frame* frame, const std::string& file, const TextureCallback& textures,
                          SceneLoadReport* report) {
-  std::string text;
-  const rm::Result readResult =
-      !frame || file.empty() ? rm::D3DRMERR_BADVALUE : ReadFile(file, text);
+  FileText text;
+  const rm::Result readResult = !frame || file.empty() ? rm::D3DRMERR_BADVALUE : text.Read(file);
   if (rm::Failed(readResult)) {
     if (report) {
       *report = SceneLoadReport{};
@@ -317,7 +421,9 @@ rm::Result LoadSceneFile(rm::Frame* frame, const std::string& file, const Textur
     }
     return readResult;
   }
-  return LoadSceneText(frame, text, textures, report);
+  // A folder part of the name: the scene's own folder, where its textures are looked for last.
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  return LoadScene(frame, text.text(), folder, textures, report);
 }
 
 } // namespace kinora::scene

@@ -55,6 +55,11 @@ using TextureCallback = std::function<rm::Ref<rm::Texture>(const std::string& fi
 struct SceneLoadReport {
   // The standard content; D3DRMERR_BADVALUE, D3DRMERR_FILENOTFOUND or the reader's refusal.
   rm::Result load = rm::D3DRM_OK;
+  // The textures the content names, loaded without a callback: the first failure, or nothing
+  // when the step did not run (with a callback it is D3DRM_OK: the callback answers for them).
+  std::optional<rm::Result> textures;
+  // Why each texture that could not be loaded was not.
+  std::vector<std::string> textureFailures;
   // The passes; nothing when a pass did not run.
   std::optional<rm::Result> lightPass, wrapPass;
   // The reader's account: skipped data objects, unresolved references, why a file was refused.
@@ -64,15 +69,22 @@ struct SceneLoadReport {
 };
 
 // Loads the file's standard content into `frame` (its top-level frames become children, its
-// unreferenced top-level meshes visuals), then runs the light pass over the whole text and, when
-// that ended without error, the wrap pass. Returns the last result: 0, D3DRMERR_BADVALUE without
-// a frame or a file name, D3DRMERR_FILENOTFOUND, or D3DRMERR_BADFILE for a file the reader
-// refuses (nothing is added then) or a broken own record (what was loaded before it stays).
+// unreferenced top-level meshes visuals) with the textures its materials name, then runs the
+// light pass over the whole text and, when that ended without error, the wrap pass. Without a
+// texture callback each texture file is looked for as named, through the search path, and then
+// in the scene file's folder. Returns the last result: 0, D3DRMERR_BADVALUE without a frame or
+// a file name, D3DRMERR_FILENOTFOUND, or D3DRMERR_BADFILE for a file the reader refuses
+// (nothing is added then) or a broken own record (what was loaded before it stays). When all
+// that succeeded but a texture could not be loaded, the scene is loaded whole, that texture
+// keeps its name without an image, and its failure is the result (D3DRMERR_FILENOTFOUND for a
+// missing file, D3DRMERR_BADFILE for one that is not a readable .bmp or .ppm), so that the
+// caller tells the user.
 rm::Result LoadSceneFile(rm::Frame* frame, const std::string& file,
                          const TextureCallback& textures = nullptr,
                          SceneLoadReport* report = nullptr);
 
-// The same for a text already in memory.
+// The same for a text already in memory; textures are looked for as named and through the
+// search path.
 rm::Result LoadSceneText(rm::Frame* frame, std::string_view text,
                          const TextureCallback& textures = nullptr,
                          SceneLoadReport* report = nullptr);

@@ -203,5 +203,66 @@ TEST(MeshBuilders, FacesOutOfRangeAreRefusedAndTheBoxSpansTheVertices) {
   ExpectNear(box->max, {2, 4, 1});
 }
 
+// A reader fills the compact store; the face objects made from it on first use carry the same
+// corners, normals and looks, a face added afterwards follows them, and the accessors answer
+// alike before and after. A texture replaced in the store reaches every face of that look.
+TEST(MeshBuilders, CompactFacesBecomeTheSameFaceObjects) {
+  RetainedMode rm;
+  Ref<MeshBuilder> builder = rm.CreateMeshBuilder();
+  builder->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  builder->normals = {{0, 0, 1}, {0, 0, -1}};
+  Ref<Material> shiny = rm.CreateMaterial(7);
+  Ref<Texture> wood = Create<Texture>("wood.bmp");
+  FaceList& faces = builder->faces;
+  const auto plain = faces.AddLook({});
+  const auto red = faces.AddLook({{1, 0, 0, 1}, shiny, wood});
+  const std::vector<int> corners{0, 1, 2, 1, 3, 2, 0, 1, 3, 2};
+  const std::vector<int> normals{0, 0, 0, 1, 1, 1, 1};
+  faces.AppendFace(std::span(corners).subspan(0, 3), std::span(normals).subspan(0, 3), red);
+  faces.AppendFace(std::span(corners).subspan(3, 3), {}, plain, true, false);
+  faces.AppendFace(std::span(corners).subspan(6, 4), std::span(normals).subspan(3, 4), red, false,
+                   true);
+  ASSERT_EQ(faces.size(), 3u);
+
+  Ref<Texture> loaded = Create<Texture>("wood.bmp", Image{1, 1, {1, 2, 3, 255}});
+  EXPECT_EQ(faces.Textures(), (std::vector<Texture*>{wood.get()}));
+  faces.ReplaceTexture(wood.get(), loaded);
+  EXPECT_EQ(faces.Textures(), (std::vector<Texture*>{loaded.get()}));
+
+  const auto expectSame = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const std::vector<std::vector<int>> wantCorners{{0, 1, 2}, {1, 3, 2}, {0, 1, 3, 2}};
+    for (std::size_t f = 0; f < wantCorners.size(); ++f) {
+      const auto v = faces.FaceVertices(f);
+      EXPECT_EQ(std::vector<int>(v.begin(), v.end()), wantCorners[f]) << f;
+    }
+    EXPECT_TRUE(faces.FaceNormals(1).empty()) << "a face without normals among faces with";
+    const auto n = faces.FaceNormals(2);
+    EXPECT_EQ(std::vector<int>(n.begin(), n.end()), (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(faces.FaceColor(0), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(faces.FaceColor(1), (Color{1, 1, 1, 1}));
+    EXPECT_EQ(faces.FaceMaterial(2), shiny.get());
+    EXPECT_EQ(faces.FaceMaterial(1), nullptr);
+    EXPECT_EQ(faces.FaceTexture(2), loaded.get());
+    EXPECT_TRUE(faces.FaceWrapU(1));
+    EXPECT_FALSE(faces.FaceWrapV(1));
+    EXPECT_TRUE(faces.FaceWrapV(2));
+  };
+  expectSame("compact");
+  const Ref<Face> first = faces[0]; // makes the objects
+  EXPECT_EQ(first->vertices, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(first->texture.get(), loaded.get());
+  expectSame("objects");
+  EXPECT_EQ(faces[0].get(), first.get()) << "made once";
+
+  first->color = {0, 1, 0, 1};
+  EXPECT_EQ(faces.FaceColor(0), (Color{0, 1, 0, 1}));
+  faces.AppendFace(std::span(corners).subspan(0, 3), {}, plain);
+  EXPECT_TRUE(builder->AddFace({3, 2, 1}));
+  ASSERT_EQ(faces.size(), 5u);
+  EXPECT_EQ(faces[3]->vertices, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(faces[4]->vertices, (std::vector<int>{3, 2, 1}));
+}
+
 } // namespace
 } // namespace kinora::rm

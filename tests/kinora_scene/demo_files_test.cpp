@@ -1,6 +1,6 @@
 // Every file that turnsim writes for the demo jobs (the part solid and the whole scene, written
 // by turnsim-batch at test time) loads, and survives save and load: kinora-info of the file and of
-// its saved copy agree.
+// its saved copy are the same, character for character.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,22 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using rm::Ref;
 
-std::string Info(const fs::path& file, int& status) {
-  std::ostringstream out, err;
-  status = info::RunKinoraInfo({file.string()}, out, err);
+std::string Info(const fs::path& file, int& status, std::string& err) {
+  std::ostringstream out, errors;
+  status = info::RunKinoraInfo({file.string()}, out, errors);
+  err = errors.str();
   return out.str();
-}
-
-// The JSON without its skipped_records member (from its key to the member after it).
-std::string WithoutSkippedRecords(const std::string& json, std::string& skipped) {
-  const std::size_t from = json.find("  \"skipped_records\": ");
-  const std::size_t to = json.find("  \"shared_builders\": ");
-  if (from == std::string::npos || to == std::string::npos || to < from) {
-    ADD_FAILURE() << "no skipped_records before shared_builders in\n" << json;
-    return json;
-  }
-  skipped = json.substr(from, to - from);
-  return json.substr(0, from) + json.substr(to);
 }
 
 TEST(DemoFiles, LoadAndSurviveSaveAndLoad) {
@@ -52,7 +41,8 @@ TEST(DemoFiles, LoadAndSurviveSaveAndLoad) {
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
       int status = -1;
-      const std::string original = Info(work / "aprox.x", status);
+      std::string originalErr, copyErr;
+      const std::string original = Info(work / "aprox.x", status, originalErr);
       ASSERT_EQ(status, 0) << original;
       {
         rm::RetainedMode rm;
@@ -61,27 +51,18 @@ TEST(DemoFiles, LoadAndSurviveSaveAndLoad) {
         ASSERT_EQ(SaveSceneFile(&info::SceneFrameOf(*load), (work / "copy.x").string(), 31),
                   rm::D3DRM_OK);
       }
-      const std::string copy = Info(work / "copy.x", status);
+      const std::string copy = Info(work / "copy.x", status, copyErr);
       ASSERT_EQ(status, 0) << copy;
 
-      // A light record naming a frame outside the scene (turnsim's POINT1 names the viewer's
-      // camera "Camera1") is skipped on the first load and so is not in the copy; all else is
-      // the same.
-      std::string skippedOriginal, skippedCopy;
-      EXPECT_EQ(WithoutSkippedRecords(original, skippedOriginal),
-                WithoutSkippedRecords(copy, skippedCopy));
-      EXPECT_EQ(skippedCopy, "  \"skipped_records\": [],\n");
-      if (option == "--scene") {
-        EXPECT_EQ(skippedOriginal, "  \"skipped_records\": [\n"
-                                   "    {\n"
-                                   "      \"record\": \"QL_Light\",\n"
-                                   "      \"name\": \"POINT1\",\n"
-                                   "      \"reason\": \"no frame \\\"Camera1\\\"\"\n"
-                                   "    }\n"
-                                   "  ],\n");
-      } else {
-        EXPECT_EQ(skippedOriginal, skippedCopy);
-      }
+      // The whole report is the same: frames, meshes, lights, wraps and what was skipped.
+      EXPECT_EQ(original, copy);
+      // turnsim's light POINT1 names a frame "Camera1" that no scene holds: the load tells
+      // that it left it out, and the copy no longer has it.
+      EXPECT_EQ(originalErr, option == "--scene"
+                                 ? "kinora-info: QL_Light \"POINT1\" not applied: no frame "
+                                   "\"Camera1\"\n"
+                                 : "");
+      EXPECT_EQ(copyErr, "");
       // The four light frames with their parallel-point lights, and meshes with faces.
       std::size_t lights = 0;
       for (std::size_t at = copy.find("\"type_name\": \"PARALLELPOINT\""); at != std::string::npos;

@@ -48,24 +48,39 @@ TEST(KinoraInfo, FailedLoads) {
   folder.Write("broken.x",
                "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3; 0,1,7;; }\n");
   folder.Write("cut.x", "xof 0303txt 0032\nFrame F { }\nQL_Light L { \"F\"; \"\"; 1; /}\n");
+  // A texture that is nowhere: the scene is printed whole, the load fails and stderr says why.
+  folder.Write("bare.x", "xof 0303txt 0032\nFrame F { Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; "
+                         "3; 0,1,2;; MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; "
+                         "0;0;0;; 0;0;0;; TextureFilename { \"gone.ppm\"; } } } } }\n");
   const struct {
     std::string file;
     std::string load;
+    std::string err;
   } cases[] = {
       {(folder / "none.x").string(),
-       "\"result\": \"D3DRMERR_FILENOTFOUND\",\n    \"light_pass\": \"not run\",\n"
-       "    \"wrap_pass\": \"not run\"\n"},
+       "\"result\": \"D3DRMERR_FILENOTFOUND\",\n    \"textures\": \"not run\",\n"
+       "    \"light_pass\": \"not run\",\n    \"wrap_pass\": \"not run\"\n",
+       ""},
       {(folder / "broken.x").string(),
-       "\"result\": \"D3DRMERR_BADFILE\",\n    \"light_pass\": \"not run\",\n"
-       "    \"wrap_pass\": \"not run\",\n    \"reason\": \"line 2: face 0 names vertex 7 of 3\"\n"},
+       "\"result\": \"D3DRMERR_BADFILE\",\n    \"textures\": \"not run\",\n"
+       "    \"light_pass\": \"not run\",\n    \"wrap_pass\": \"not run\",\n"
+       "    \"reason\": \"line 2: face 0 names vertex 7 of 3\"\n",
+       ""},
       {(folder / "cut.x").string(),
-       "\"result\": \"ok\",\n    \"light_pass\": \"D3DRMERR_BADFILE\",\n"
-       "    \"wrap_pass\": \"not run\"\n"},
+       "\"result\": \"ok\",\n    \"textures\": \"ok\",\n    \"light_pass\": \"D3DRMERR_BADFILE\",\n"
+       "    \"wrap_pass\": \"not run\"\n",
+       ""},
+      {(folder / "bare.x").string(),
+       "\"result\": \"ok\",\n    \"textures\": \"D3DRMERR_FILENOTFOUND\",\n"
+       "    \"light_pass\": \"ok\",\n    \"wrap_pass\": \"ok\"\n",
+       "kinora-info: texture not loaded: no file \"gone.ppm\" here, beside the scene or in the "
+       "search path\n"},
   };
   for (const auto& c : cases) {
     const Outcome run = Info({c.file});
     EXPECT_EQ(run.status, 1) << c.file;
     EXPECT_NE(run.out.find(c.load), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, c.err);
   }
 }
 

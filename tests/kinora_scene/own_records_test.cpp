@@ -191,6 +191,33 @@ std::string LightRecord(const std::string& name, const std::string& frame,
          ";\n 1.0; 0.0; 0.0;;\n 1.0; 1.0; 1.0;;\n 0.5;\n " + range + ";\n}\n";
 }
 
+// The pass begins its word loop at the line of the first "QL_Light" only where nothing before
+// could change what it finds there: a "template" before it opens a declaration that may hold
+// the word, and a long word is still taken in pieces of nine characters.
+TEST(LightPass, FindsTheSameRecordsWhereverTheWordFirstOccurs) {
+  const std::string lamp = LightRecord("L", "Lamp");
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t lights;
+  } cases[] = {
+      {"the word first in a comment", "Header {1; 0; 1;}\n# QL_Light\n" + lamp, 1},
+      {"a declaration that holds the word, over several lines",
+       "template Q { <0>\n STRING x;\n QL_Light\n \"Lamp\"; \"\"; 1; 1;0;0;; 1;1;1;; 0; 1;\n}\n" +
+           lamp,
+       1},
+      {"the word as the second piece of a long word",
+       "Frame F {\n}\nabcdefghiQL_Light L {\n \"Lamp\"; \"\"; 1; 1;0;0;; 1;1;1;; 0; 1;\n}\n", 1},
+      {"no record at all", "Frame F {\n}\n", 0},
+  };
+  for (const auto& c : cases) {
+    rm::RetainedMode rm;
+    Ref<rm::Frame> top = Scene(rm, {"Lamp"});
+    EXPECT_EQ(LightPass(c.text, rm, top.get()), rm::D3DRM_OK) << c.what;
+    EXPECT_EQ(Child(*top, "Lamp")->GetLights().size(), c.lights) << c.what;
+  }
+}
+
 // Records that cannot be applied are skipped, each with its reason, and the pass goes on; the
 // template declaration is not taken for a record.
 TEST(LightPass, SkipsRecordsItCannotApply) {

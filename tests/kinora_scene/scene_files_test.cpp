@@ -54,6 +54,11 @@ Loaded Load(const std::string& file) {
   return loaded;
 }
 
+// The fixture's texture beside a scene written into `folder`.
+void CopyTexture(const ScratchFolder& folder) {
+  fs::copy_file(fs::path(TEST_FIXTURES) / "wood.bmp", folder / "wood.bmp");
+}
+
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
@@ -120,6 +125,7 @@ TEST(SceneText, LayoutOfAScene) {
 // frame, and the wrap with the texture coordinates it computes.
 TEST(SceneFiles, TheFixtureSurvivesSaveAndLoad) {
   ScratchFolder folder;
+  CopyTexture(folder);
   const Loaded first = Load(kFixture);
   ASSERT_EQ(first.result, rm::D3DRM_OK);
   ASSERT_EQ(SaveSceneFile(&first.scene(), (folder / "saved.x").string(), kAllOptions),
@@ -373,6 +379,7 @@ TEST(LoadSceneFile, ARecordWithoutItsBraceEndsTheLoad) {
 // meshes and nothing more (both written out the same).
 TEST(LoadSceneFile, APlainFileLoadsAsTheReaderLoadsIt) {
   ScratchFolder folder;
+  CopyTexture(folder);
   std::string text = ReadWholeFile(kFixture);
   text.erase(text.find("#Additional data for Daltrex:"));
   folder.Write("plain.x", text);
@@ -384,6 +391,59 @@ TEST(LoadSceneFile, APlainFileLoadsAsTheReaderLoadsIt) {
   ASSERT_EQ(rm::LoadXText(text, *alone), rm::D3DRM_OK);
   EXPECT_EQ(SceneText(loaded.scene(), kAllOptions),
             SceneText(info::SceneFrameOf(*alone), kAllOptions));
+}
+
+// Without a callback the textures are looked for as named, through the search path and beside
+// the scene file. One that cannot be loaded keeps its name without an image, the rest of the
+// scene loads whole (the passes too), and its failure is the load's result.
+TEST(LoadSceneFile, TexturesBesideTheSceneAndTexturesThatFail) {
+  ScratchFolder folder;
+  CopyTexture(folder);
+  folder.Write("garbage.bmp", "BM not a picture");
+  const auto scene = [](const std::string& second) {
+    return "xof 0303txt 0032\nFrame F {\n Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 2; 3; 0,1,2;, "
+           "3; 2,1,0;; MeshMaterialList { 2; 2; 0, 1;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; "
+           "TextureFilename { \"WOOD.bmp\"; } } Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; "
+           "TextureFilename { \"" +
+           second +
+           "\"; } } } }\n}\nFrame Lamp { }\n#Additional data for Daltrex:\n"
+           "QL_Light L {\n \"Lamp\";\n \"\";\n 1;\n 1; 0; 0;;\n 1; 1; 1;;\n 0.5;\n 9;\n}\n";
+  };
+  folder.Write("found.x", scene("wood.bmp"));
+  folder.Write("gone.x", scene("gone.ppm"));
+  folder.Write("garbage.x", scene("garbage.bmp"));
+  const struct {
+    const char* file;
+    rm::Result result;
+    const char* why; // a part of the reason, for a failure
+  } cases[] = {
+      {"found.x", rm::D3DRM_OK, ""},
+      {"gone.x", rm::D3DRMERR_FILENOTFOUND, "no file \"gone.ppm\""},
+      {"garbage.x", rm::D3DRMERR_BADFILE, "garbage.bmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Loaded loaded = Load((folder / c.file).string());
+    EXPECT_EQ(loaded.result, c.result);
+    EXPECT_EQ(loaded.report.textures, c.result);
+    ASSERT_EQ(loaded.report.textureFailures.size(), c.result == rm::D3DRM_OK ? 0u : 1u);
+    if (c.result != rm::D3DRM_OK) {
+      EXPECT_NE(loaded.report.textureFailures[0].find(c.why), std::string::npos)
+          << loaded.report.textureFailures[0];
+    }
+    EXPECT_EQ(loaded.report.wrapPass, rm::D3DRM_OK);
+    ASSERT_EQ(loaded.frame->GetChildren().size(), 2u);
+    EXPECT_EQ(loaded.frame->GetChildren()[1]->GetLights().size(), 1u);
+    const auto& mesh =
+        static_cast<const rm::MeshBuilder&>(*loaded.frame->GetChildren()[0]->GetVisuals()[0]);
+    const rm::Texture* wood = mesh.faces.FaceTexture(0);
+    ASSERT_TRUE(wood);
+    EXPECT_EQ(wood->GetFileName(), "WOOD.bmp") << "the name as the file gives it";
+    EXPECT_EQ(wood->GetImage().width, 2);
+    const rm::Texture* second = mesh.faces.FaceTexture(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->HasImage(), c.result == rm::D3DRM_OK);
+  }
 }
 
 // The texture callback is asked once for each texture of the file, and what it gives takes the
