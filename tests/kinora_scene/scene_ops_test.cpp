@@ -276,8 +276,11 @@ TEST(PickFace, TheNearestOfOverlappingFacesAndNothingOutside) {
   Ref<rm::Face> near = builder->AddFace({4, 5, 6, 7});
   EXPECT_EQ(PickFace(*rig.viewport, *frame, *builder, 32, 24), near);
   // Either order: the depth decides, not the position in the list.
-  std::swap(builder->faces[0], builder->faces[1]);
-  EXPECT_EQ(PickFace(*rig.viewport, *frame, *builder, 32, 24), near);
+  Ref<rm::MeshBuilder> reversed = rig.rm.CreateMeshBuilder();
+  reversed->vertices = builder->vertices;
+  Ref<rm::Face> nearFirst = reversed->AddFace({4, 5, 6, 7});
+  reversed->AddFace({0, 1, 2, 3});
+  EXPECT_EQ(PickFace(*rig.viewport, *frame, *reversed, 32, 24), nearFirst);
   EXPECT_FALSE(PickFace(*rig.viewport, *frame, *builder, 1, 1));
   // Moving the frame moves the faces: its transform is part of the test.
   frame->AddTranslation(rm::CombineType::Replace, {100, 0, 0});
