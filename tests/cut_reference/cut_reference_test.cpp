@@ -163,7 +163,7 @@ TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
     }
     ++jobs;
   }
-  EXPECT_EQ(jobs, 17u);
+  EXPECT_EQ(jobs, 18u);
 }
 
 TEST(CutReference, RandomJobsCutAsTheReferenceSays) {

@@ -163,8 +163,9 @@ double OffCircle(const Otr& e, XZPoint p) {
 }
 
 // Where the line through `line` crosses the circle of `arc` nearest to `near`, when that lies
-// within a hundredth of it.
-std::optional<XZPoint> LineMeetsCircle(const Otr& line, const Otr& arc, XZPoint near) {
+// within `reach` of it.
+std::optional<XZPoint> LineMeetsCircle(const Otr& line, const Otr& arc, XZPoint near,
+                                       double reach) {
   const double dz = static_cast<double>(line.end.Z) - line.start.Z;
   const double dx = static_cast<double>(line.end.X) - line.start.X;
   const double length = std::hypot(dz, dx);
@@ -185,7 +186,7 @@ std::optional<XZPoint> LineMeetsCircle(const Otr& line, const Otr& arc, XZPoint 
   }
   const double half = std::sqrt(half2);
   std::optional<XZPoint> best;
-  double nearest = kShortestElement;
+  double nearest = reach;
   for (const double along : {t - half, t + half}) {
     const XZPoint p{static_cast<float>(line.start.X + along * ux),
                     static_cast<float>(line.start.Z + along * uz), 0};
@@ -238,8 +239,8 @@ double TriangleAreaOf(XZPoint a, XZPoint b, XZPoint c) {
                          (static_cast<double>(b.X) - a.X) * (static_cast<double>(c.Z) - a.Z));
 }
 
-// Where the circles of two arcs cross nearest to `near`, when that lies within a hundredth of it.
-std::optional<XZPoint> CirclesMeet(const Otr& a, const Otr& b, XZPoint near) {
+// Where the circles of two arcs cross nearest to `near`, when that lies within `reach` of it.
+std::optional<XZPoint> CirclesMeet(const Otr& a, const Otr& b, XZPoint near, double reach) {
   const double dz = static_cast<double>(b.centre.Z) - a.centre.Z;
   const double dx = static_cast<double>(b.centre.X) - a.centre.X;
   const double d = std::hypot(dz, dx);
@@ -256,7 +257,7 @@ std::optional<XZPoint> CirclesMeet(const Otr& a, const Otr& b, XZPoint near) {
   }
   const double half = std::sqrt(half2);
   std::optional<XZPoint> best;
-  double nearest = kShortestElement;
+  double nearest = reach;
   for (const double side : {-half, half}) {
     const XZPoint p{static_cast<float>(a.centre.X + (along * dx + side * dz) / d),
                     static_cast<float>(a.centre.Z + (along * dz - side * dx) / d), 0};
@@ -267,6 +268,18 @@ std::optional<XZPoint> CirclesMeet(const Otr& a, const Otr& b, XZPoint near) {
     }
   }
   return best;
+}
+
+// Where the line or circle of `before` crosses that of `after` nearest to `near`, within reach;
+// nothing for two lines.
+std::optional<XZPoint> CarriersMeet(const Otr& before, const Otr& after, XZPoint near,
+                                    double reach) {
+  if (before.IsLine() && after.IsLine()) {
+    return std::nullopt;
+  }
+  return before.IsLine()  ? LineMeetsCircle(before, after, near, reach)
+         : after.IsLine() ? LineMeetsCircle(after, before, near, reach)
+                          : CirclesMeet(before, after, near, reach);
 }
 
 // An arc's end may move onto a point this close to its circle: within a hundredth, the reach of
@@ -505,11 +518,15 @@ void GRAF::ConvertPath() {
         const bool beforeFits = OffCircle(before, e.start) <= kOffCircle;
         const bool nextFits = OffCircle(e, before.end) <= kOffCircle;
         std::optional<XZPoint> meet;
-        // Two lines meet where they cross, each end moving along its own line, where tilting
-        // either would shift more than the hundredths rule explains along it and the corner
-        // shifts less (the tip of a spike that the cut shortened by less than a hundredth).
-        if (before.IsLine() && e.IsLine() && std::min(moveBefore, moveNext) > kTiltSlack) {
-          const std::optional<XZPoint> corner = LinesMeet(before, e);
+        // Both meet where their lines or circles cross, each end moving along its own line or
+        // circle, where tilting either would shift more than the hundredths rule explains along
+        // it and the corner shifts less (the tip of a spike, or a corner, that the cut shortened
+        // by less than a hundredth across).
+        if (std::min(moveBefore, moveNext) > kTiltSlack) {
+          const std::optional<XZPoint> corner =
+              before.IsLine() && e.IsLine()
+                  ? LinesMeet(before, e)
+                  : CarriersMeet(before, e, Midpoint(before.end, e.start), kCornerReach);
           if (corner &&
               TriangleAreaOf(before.end, e.start, *corner) < std::min(moveBefore, moveNext)) {
             meet = corner;
@@ -517,9 +534,7 @@ void GRAF::ConvertPath() {
         }
         if (!meet && !(moveBeforeEnd ? beforeFits : nextFits)) {
           const XZPoint gap = Midpoint(before.end, e.start);
-          meet = before.IsLine() ? LineMeetsCircle(before, e, gap)
-                 : e.IsLine()    ? LineMeetsCircle(e, before, gap)
-                                 : CirclesMeet(before, e, gap);
+          meet = CarriersMeet(before, e, gap, kShortestElement);
           if (!meet && (moveBeforeEnd ? nextFits : beforeFits)) {
             moveBeforeEnd = !moveBeforeEnd;
           } else if (!meet) {
