@@ -72,6 +72,9 @@ namespace {
 constexpr std::array<XZPoint, 4> kNudges{
     {{0, 0, 0}, {0.0013f, 0.0007f, 0}, {-0.0009f, 0.0016f, 0}, {0.0017f, -0.0012f, 0}}};
 
+// Air in mm² below which a pocket dropped at a pinch is taken for rounding.
+constexpr double kPocketFloor = 1e-4;
+
 Contour Moved(const Contour& region, XZPoint by) {
   Contour moved = region;
   for (Otr& e : moved) {
@@ -163,6 +166,9 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
     // a profile cannot show a hole; a piece that hangs on a point falls off.
     Contour apart = WithoutPinchedLoops(pinched->path);
     if (!apart.empty() && SignedArea(apart) <= allowed && IsSimpleProfile(apart, Pinches::Count)) {
+      // Dropping a pocket adds its air back to the part; dropping a piece that falls off takes
+      // material away. Either way the profile shows less than the region removed.
+      pinched->pocketLeft = SignedArea(apart) > SignedArea(pinched->path) + kPocketFloor;
       pinched->path = std::move(apart);
     }
     return *std::move(pinched);

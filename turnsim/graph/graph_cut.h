@@ -40,6 +40,10 @@ struct GraphCutResult {
   // The contour for FinishCutProfile: the kept loop from its element of least start Z, without
   // the elements on the axis; the workpiece itself when nothing was cut or the cut is refused.
   Contour path;
+  // True when the part was taken apart at a pinch and a closed pocket (air inside the part,
+  // touching its outline at a point) was dropped with it: the region removed what a profile can
+  // show, and removes the rest once a later cut opens the pocket.
+  bool pocketLeft = false;
   // A text the cut step shows: kSpindleCutMessage for a spindle refusal, empty otherwise. The
   // graph shows its own messages ("WhatNumber: ...", "PathFinder: ...") itself.
   std::string_view message;

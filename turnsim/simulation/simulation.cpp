@@ -6,6 +6,7 @@
 
 #include "base/messages.h"
 #include "base/number_text.h"
+#include "turnsim/geometry/area.h"
 #include "turnsim/geometry/finishing.h"
 #include "turnsim/geometry/preparation.h"
 #include "turnsim/geometry/primitives.h"
@@ -18,6 +19,9 @@
 namespace turnsim {
 
 namespace {
+
+// Material in mm² below which a piece of a motion is taken to have cut nothing.
+constexpr double kNothingRemoved = 1e-4;
 
 // A float parameter of a command truncated to an integer; values beyond int32 (or not a number)
 // become `fallback` instead of overflowing.
@@ -193,7 +197,8 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
   Contour current = p;
   bool changed = false;
   // A piece that lies wholly inside the part (the insert moving inside the bar) cuts nothing by
-  // itself; once a later piece has opened the part up to it, it is tried again.
+  // itself, or only a pocket that a profile cannot show; once a later piece has opened the part
+  // up to it, it is tried again. A piece is done once it has cut without leaving a pocket.
   std::vector<bool> done(regions.size(), false);
   for (bool progress = true; progress;) {
     progress = false;
@@ -234,9 +239,12 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
         // The graph has shown why; the part stays as it was for this piece.
         continue;
       }
+      // Touching the part at a point encloses a pocket and removes nothing yet.
+      const bool removed = SignedArea(current) - SignedArea(result.path) >= kNothingRemoved;
+      done[i] = removed && !result.pocketLeft;
+      progress = progress || done[i];
       current = std::move(result.path);
       changed = true;
-      progress = true;
     }
   }
   if (!changed) {
