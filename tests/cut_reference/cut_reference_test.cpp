@@ -145,7 +145,9 @@ GeneratedJob ReadJob(const std::filesystem::path& folder, float step) {
 // sliding along the line of its own flank, whose crossing lands a few microns before the start
 // of a profile element, an insert's nose touching a 25 mm line 2 µm off it near its end, an
 // insert whose bottom runs parallel to a face 9 µm past it, a crossing 2 µm beside a corner
-// whose face is the shorter element, a groove crossing an insert's bottom 8 µm past its nose.
+// whose face is the shorter element, a groove crossing an insert's bottom 8 µm past its nose, an
+// arc piece inside the bar touching the outline at a point (its pocket opened by a later piece),
+// a web 8 µm thick cut across near its end, whose long face must not tilt.
 TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
   std::size_t jobs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(TEST_FIXTURES)) {
@@ -163,7 +165,7 @@ TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
     }
     ++jobs;
   }
-  EXPECT_EQ(jobs, 18u);
+  EXPECT_EQ(jobs, 20u);
 }
 
 TEST(CutReference, RandomJobsCutAsTheReferenceSays) {

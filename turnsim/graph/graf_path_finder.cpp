@@ -206,6 +206,10 @@ constexpr double kCornerReach = 0.1;
 // A tilt that shifts less area than this (a micron over 20 mm) stays a tilt.
 constexpr double kTiltSlack = 0.01;
 
+// The narrowest gap between two ends that a line closes instead of a tilt (mm): below it the
+// ends are one point under any rounding of the kernel.
+constexpr double kBridgeFloor = 0.005;
+
 // Where the lines of two line elements cross, if within kCornerReach of the end of the first
 // and of the start of the second, each a longer line than that.
 std::optional<XZPoint> LinesMeet(const Otr& first, const Otr& second) {
@@ -541,7 +545,16 @@ void GRAF::ConvertPath() {
             meet = gap;
           }
         }
-        if (meet) {
+        if (!meet && std::min(moveBefore, moveNext) > kTiltSlack &&
+            Distance(before.end, e.start) > kBridgeFloor) {
+          // Two faces of a web thinner than a hundredth, cut across: tilting either would shift
+          // more than the rule explains along it, so a line closes the web's end instead.
+          Otr bridge;
+          bridge.type = kLine;
+          bridge.start = before.end;
+          bridge.end = e.start;
+          joined.push_back(bridge);
+        } else if (meet) {
           before.end = *meet;
           e.start = *meet;
         } else if (moveBeforeEnd) {
