@@ -125,6 +125,7 @@ int Simulation::AnimationStepRun() {
     Status(StatusPanel::Holder, "Holder: " + titles.holder);
     Status(StatusPanel::Cut, "Cut: " + titles.cut);
     ToolContour = BuildInsertContour(Tool);
+    toolContourBuilt_ = true;
     if (ToolContour.empty()) {
       base::ShowMessage("The insert \"" + titles.cut + "\" of tool " + std::to_string(Tool.number) +
                         " has no outline: it cuts nothing.");
@@ -154,7 +155,7 @@ int Simulation::AnimationStepRun() {
 
 std::optional<Contour> Simulation::CutInParts(const Contour& p, const CldataCommand& k,
                                               std::size_t piece, std::size_t pieces) {
-  const Contour outline = BuildInsertContour(Tool);
+  const Contour& outline = InsertOutline();
   for (const int parts : {2, 3}) {
     Contour current = p;
     bool sound = true;
@@ -179,6 +180,16 @@ std::optional<Contour> Simulation::CutInParts(const Contour& p, const CldataComm
   return std::nullopt;
 }
 
+const Contour& Simulation::InsertOutline() {
+  if (toolContourBuilt_) {
+    return ToolContour;
+  }
+  // Before the first tool change the tool is the one it was made as; building its outline may
+  // throw, as at a tool change.
+  defaultOutline_ = BuildInsertContour(Tool);
+  return defaultOutline_;
+}
+
 CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
   ++Counters.motions;
   if (SamePoint(k.start, k.end)) {
@@ -186,7 +197,7 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
     base::ShowMessage("Tolerant CLDATA");
   }
   // A circular motion is cut piece by piece; a refusal of any piece keeps the part as it was.
-  std::vector<Contour> regions = SweptRegions(Tool, k);
+  std::vector<Contour> regions = SweptRegions(InsertOutline(), k);
   if (regions.empty()) {
     return {p, Contour{}};
   }

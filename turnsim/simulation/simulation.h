@@ -100,6 +100,7 @@ public:
   // Simulation state.
   Contour CurrentProfile;
   Contour CutProfile;
+  // The loaded tool's insert outline, built at each tool change.
   Contour ToolContour;
   std::vector<CldataCommand> CommandList;
   std::int32_t CommandCursor = 0;
@@ -126,6 +127,11 @@ public:
 private:
   void Advance();
   void Status(StatusPanel panel, const std::string& text) { observer_.StatusText(panel, text); }
+  // ToolContour, or the outline of the tool as it stands when no tool change has built it.
+  const Contour& InsertOutline();
+
+  bool toolContourBuilt_ = false;
+  Contour defaultOutline_;
 
   SimulationObserver& observer_;
   std::filesystem::path workFolder_;

@@ -208,7 +208,10 @@ Contour SweptRegionPart(const Contour& outline, const CldataCommand& command, do
 }
 
 std::vector<Contour> SweptRegions(TOOL_CLASS& tool, const CldataCommand& command) {
-  const Contour outline = BuildInsertContour(tool);
+  return SweptRegions(BuildInsertContour(tool), command);
+}
+
+std::vector<Contour> SweptRegions(const Contour& outline, const CldataCommand& command) {
   if (!IsMotion(command)) {
     for (const Otr& e : outline) {
       if (e.IsArc()) {

@@ -25,6 +25,9 @@ struct CircularPath {
 // instruction." and sweeps nothing. Throws what BuildInsertContour throws.
 std::vector<Contour> SweptRegions(TOOL_CLASS& tool, const CldataCommand& command);
 
+// The same for an insert outline already built (BuildInsertContour's, once per tool change).
+std::vector<Contour> SweptRegions(const Contour& outline, const CldataCommand& command);
+
 // The number of regions SweptRegions gives for a motion (0 for a command that is none).
 int SweptPieceCount(const CldataCommand& command);
 
