@@ -87,12 +87,30 @@ void GRAF::BuildPolygons() {
   }
   workpiecePolygon_ = ChordPolygon(
       closed, [&region](const Otr& e) { return BoxesMeet(BoxOf(e), region, kPolygonReach); });
+  sweptPolygonBox_ = PointsBox(sweptPolygon_);
+  workpiecePolygonBox_ = PointsBox(workpiecePolygon_);
 }
 
-std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const GrafEdge& edge) {
+GRAF::Box GRAF::PointsBox(const std::vector<XZPoint>& points) {
+  Box box{1e300, -1e300, 1e300, -1e300};
+  for (const XZPoint& p : points) {
+    box = {
+        std::min(box.zMin, static_cast<double>(p.Z)), std::max(box.zMax, static_cast<double>(p.Z)),
+        std::min(box.xMin, static_cast<double>(p.X)), std::max(box.xMax, static_cast<double>(p.X))};
+  }
+  return box;
+}
+
+std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const Box& box,
+                          const GrafEdge& edge) {
   const double half = 0.5 * PieceLength(edge.type, edge.start, edge.end, edge.centre, edge.radius);
   const XZPoint p = ToXZPoint(
       PieceAtLength(edge.type, edge.start, edge.end, edge.centre, edge.radius, half, false));
+  // Beyond the box no side is near p and a ray from p crosses the polygon an even number of
+  // times: what the walk below would find.
+  if (!BoxesMeet(Box{p.Z, p.Z, p.X, p.X}, box, kNearBoundary + 1e-9)) {
+    return -1;
+  }
   // Crossings of a ray from p towards +Z with the polygon's sides, and the nearest side.
   bool inside = false;
   double nearest = 1e300;
@@ -133,7 +151,7 @@ std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const GrafEdge& e
 }
 
 bool GRAF::InsideSwept(const GrafEdge& edge) const {
-  return SideOf(sweptPolygon_, edge) > 0;
+  return SideOf(sweptPolygon_, sweptPolygonBox_, edge) > 0;
 }
 
 const Contour& GRAF::GetResult(bool rapid) {

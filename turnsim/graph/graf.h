@@ -76,6 +76,7 @@ private:
     double xMax = 0;
   };
   static Box BoxOf(const Otr& element);
+  static Box PointsBox(const std::vector<XZPoint>& points);
   static bool BoxesMeet(const Box& a, const Box& b, double reach) {
     return a.zMin <= b.zMax + reach && b.zMin <= a.zMax + reach && a.xMin <= b.xMax + reach &&
            b.xMin <= a.xMax + reach;
@@ -98,7 +99,9 @@ private:
   std::int32_t StartEdge() const;
   bool InsideSwept(const GrafEdge& edge) const;
   // +1 when the middle of the edge lies inside the polygon, -1 outside, 0 on its boundary.
-  static std::int32_t SideOf(const std::vector<XZPoint>& polygon, const GrafEdge& edge);
+  // `box` bounds the polygon: a point outside it is outside at once.
+  static std::int32_t SideOf(const std::vector<XZPoint>& polygon, const Box& box,
+                             const GrafEdge& edge);
   bool LoopStaysInThePart(const std::vector<std::int32_t>& loop) const;
   void PathFinder();
   void ConvertPath();
@@ -129,6 +132,8 @@ private:
   // them a piece lies on.
   std::vector<XZPoint> sweptPolygon_;
   std::vector<XZPoint> workpiecePolygon_;
+  Box sweptPolygonBox_;
+  Box workpiecePolygonBox_;
   bool noWayShown_ = false;
   std::int64_t searchSteps_ = 0;
   std::int64_t loopsFound_ = 0;

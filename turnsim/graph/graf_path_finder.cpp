@@ -414,7 +414,8 @@ bool GRAF::LoopStaysInThePart(const std::vector<std::int32_t>& loop) const {
       continue;
     }
     const bool fromRegion = static_cast<std::size_t>(number) >= workpieceEdges;
-    if (fromRegion ? SideOf(workpiecePolygon_, e) < 0 : SideOf(sweptPolygon_, e) > 0) {
+    if (fromRegion ? SideOf(workpiecePolygon_, workpiecePolygonBox_, e) < 0
+                   : SideOf(sweptPolygon_, sweptPolygonBox_, e) > 0) {
       return false;
     }
   }
