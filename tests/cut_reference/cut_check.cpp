@@ -384,6 +384,17 @@ private:
             SymmetricDifferenceArea(alternative, exact) <= 2 * kBand * cut + bound) {
           continue;
         }
+        if (by > 0 && pieces != exactPieces) {
+          // A piece that fell off: the exact piece without what lies beyond a band round the
+          // alternative. The grown region also shaves every face it runs along, not only the
+          // cut boundary; the band gives that back, so the piece is compared within the bound.
+          const Poly restored = NearestPiece(exact, Offset({alternative}, 1.5 * kBand), held);
+          const double dr = SymmetricDifferenceArea(after, restored);
+          if (dr < d) {
+            d = dr;
+            expected = restored;
+          }
+        }
         const double da = SymmetricDifferenceArea(after, alternative) - kBand * cut;
         if (da < d) {
           d = std::max(da, 0.0);

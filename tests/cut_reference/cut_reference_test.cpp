@@ -33,7 +33,10 @@
 //   a tool inside the bar, a web that holds a piece which would otherwise fall off), the same
 //   rule cannot tell whether the region breaks through. There the profile may instead match the
 //   part minus the region grown or shrunk by kBand, within the bound plus kBand·P; this counts
-//   only where that changes the shape (by more than 2·kBand·P + bound).
+//   only where that changes the shape (by more than 2·kBand·P + bound). Where the grown region
+//   takes a piece off (a web to the axis), the part minus the exact region without that piece
+//   counts as well, within the bound: growing the region also shaves every face it runs along,
+//   which kBand·P does not cover.
 //   The same bound limits the growth of the part in one motion, and 0.001·A + 0.001 limits the
 //   difference between the reported area and the area of the listed profile. Over a whole job,
 //   the profile cut in steps and the one cut with motions whole may differ by the sum of the
@@ -147,7 +150,8 @@ GeneratedJob ReadJob(const std::filesystem::path& folder, float step) {
 // insert whose bottom runs parallel to a face 9 µm past it, a crossing 2 µm beside a corner
 // whose face is the shorter element, a groove crossing an insert's bottom 8 µm past its nose, an
 // arc piece inside the bar touching the outline at a point (its pocket opened by a later piece),
-// a web 8 µm thick cut across near its end, whose long face must not tilt.
+// a web 8 µm thick cut across near its end, whose long face must not tilt, a nose plunging to
+// the axis, parting off the end of the bar (the piece beyond falls off).
 TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
   std::size_t jobs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(TEST_FIXTURES)) {
@@ -165,7 +169,7 @@ TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
     }
     ++jobs;
   }
-  EXPECT_EQ(jobs, 20u);
+  EXPECT_EQ(jobs, 21u);
 }
 
 TEST(CutReference, RandomJobsCutAsTheReferenceSays) {

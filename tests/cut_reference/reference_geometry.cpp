@@ -208,15 +208,10 @@ MultiPoly IdealSweep(const Poly& insert, Pt from, Pt to, bool isArc, Pt centre, 
   return UnionAll(std::move(hulls));
 }
 
-Poly RemainingPiece(const Poly& part, const MultiPoly& removed, Pt held, int& holes,
-                    int* pieceCount) {
-  MultiPoly pieces;
-  bg::difference(part, removed, pieces);
-  holes = 0;
-  if (pieceCount != nullptr) {
-    *pieceCount = static_cast<int>(std::count_if(
-        pieces.begin(), pieces.end(), [](const Poly& p) { return std::fabs(bg::area(p)) > 1e-6; }));
-  }
+namespace {
+
+// The piece nearest to `held`, or null when there is none.
+const Poly* Nearest(const MultiPoly& pieces, Pt held) {
   const Poly* best = nullptr;
   double nearest = std::numeric_limits<double>::infinity();
   for (const Poly& piece : pieces) {
@@ -226,6 +221,32 @@ Poly RemainingPiece(const Poly& part, const MultiPoly& removed, Pt held, int& ho
       best = &piece;
     }
   }
+  return best;
+}
+
+} // namespace
+
+Poly NearestPiece(const Poly& part, const MultiPoly& within, Pt held) {
+  MultiPoly pieces;
+  bg::intersection(part, within, pieces);
+  const Poly* best = Nearest(pieces, held);
+  Poly filled;
+  if (best != nullptr) {
+    filled.outer() = best->outer();
+  }
+  return filled;
+}
+
+Poly RemainingPiece(const Poly& part, const MultiPoly& removed, Pt held, int& holes,
+                    int* pieceCount) {
+  MultiPoly pieces;
+  bg::difference(part, removed, pieces);
+  holes = 0;
+  if (pieceCount != nullptr) {
+    *pieceCount = static_cast<int>(std::count_if(
+        pieces.begin(), pieces.end(), [](const Poly& p) { return std::fabs(bg::area(p)) > 1e-6; }));
+  }
+  const Poly* best = Nearest(pieces, held);
   if (best == nullptr) {
     return {};
   }

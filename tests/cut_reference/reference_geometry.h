@@ -78,6 +78,9 @@ Poly RemainingPiece(const Poly& part, const MultiPoly& removed, Pt held, int& ho
 // The region grown (by > 0) or shrunk (by < 0) by |by| mm on every side, corners rounded.
 MultiPoly Offset(const MultiPoly& region, double by);
 
+// The piece of `part` inside `within` nearest to `held`, without holes; empty when none.
+Poly NearestPiece(const Poly& part, const MultiPoly& within, Pt held);
+
 double SymmetricDifferenceArea(const Poly& a, const Poly& b);
 
 // Where the symmetric difference lies: its largest piece, its box and whether it is material
