@@ -151,7 +151,8 @@ GeneratedJob ReadJob(const std::filesystem::path& folder, float step) {
 // whose face is the shorter element, a groove crossing an insert's bottom 8 µm past its nose, an
 // arc piece inside the bar touching the outline at a point (its pocket opened by a later piece),
 // a web 8 µm thick cut across near its end, whose long face must not tilt, a nose plunging to
-// the axis, parting off the end of the bar (the piece beyond falls off).
+// the axis, parting off the end of the bar (the piece beyond falls off), a 43 mm line that a cut
+// lengthened by 2.5 µm, which must not be flattened as if the cut had made all of it.
 TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
   std::size_t jobs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(TEST_FIXTURES)) {
@@ -169,7 +170,7 @@ TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
     }
     ++jobs;
   }
-  EXPECT_EQ(jobs, 21u);
+  EXPECT_EQ(jobs, 22u);
 }
 
 TEST(CutReference, RandomJobsCutAsTheReferenceSays) {

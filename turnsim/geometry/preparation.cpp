@@ -2,6 +2,7 @@
 // continuing elements in the profile a cut leaves.
 #include "turnsim/geometry/preparation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -188,20 +189,24 @@ bool WasThere(const Otr& e, const Contour& before) {
   return false;
 }
 
-// Whether the element runs along an element of `before`: on its line or circle, within its
-// ends. A piece of an old element that a cut shortened is still the old element.
-bool AlongOld(const Otr& e, const Contour& before) {
+// How much of the element runs along elements of `before`: an arc on an old arc's circle within
+// its ends counts whole; a line counts the stretch that overlaps old lines on its own line. A
+// piece of an old element that a cut shortened is still the old element, and a line that a cut
+// lengthened by a few microns is the old line but for those microns.
+double LengthAlongOld(const Otr& e, const Contour& before) {
   constexpr double kOn = 1e-4; // mm: float rounding of coordinates near 100 mm
+  const double whole = ElementLength(e);
+  double along = 0;
   for (const Otr& old : before) {
     if (old.type != e.type) {
       continue;
     }
     if (e.IsArc()) {
       if (old.radius == e.radius && Distance(old.centre, e.centre) < kOn) {
-        const double whole = ArcSweepRadians(old.start, old.end, old.centre, old.radius);
-        if (ArcSweepRadians(old.start, e.start, old.centre, old.radius) <= whole + 1e-6 &&
-            ArcSweepRadians(old.start, e.end, old.centre, old.radius) <= whole + 1e-6) {
-          return true;
+        const double sweep = ArcSweepRadians(old.start, old.end, old.centre, old.radius);
+        if (ArcSweepRadians(old.start, e.start, old.centre, old.radius) <= sweep + 1e-6 &&
+            ArcSweepRadians(old.start, e.end, old.centre, old.radius) <= sweep + 1e-6) {
+          return whole;
         }
       }
       continue;
@@ -212,17 +217,25 @@ bool AlongOld(const Otr& e, const Contour& before) {
     if (length <= 0) {
       continue;
     }
-    const auto on = [&](XZPoint p) {
-      const double pz = static_cast<double>(p.Z) - old.start.Z;
-      const double px = static_cast<double>(p.X) - old.start.X;
-      const double along = (pz * dz + px * dx) / length;
-      return std::fabs(pz * dx - px * dz) / length < kOn && along > -kOn && along < length + kOn;
+    // Distance across the old line and position along it.
+    const auto across = [&](XZPoint p) {
+      return std::fabs((static_cast<double>(p.Z) - old.start.Z) * dx -
+                       (static_cast<double>(p.X) - old.start.X) * dz) /
+             length;
     };
-    if (on(e.start) && on(e.end)) {
-      return true;
+    const auto at = [&](XZPoint p) {
+      return ((static_cast<double>(p.Z) - old.start.Z) * dz +
+              (static_cast<double>(p.X) - old.start.X) * dx) /
+             length;
+    };
+    if (across(e.start) < kOn && across(e.end) < kOn) {
+      const double a = at(e.start);
+      const double b = at(e.end);
+      along +=
+          std::max(0.0, std::min(std::max(a, b), length + kOn) - std::max(std::min(a, b), -kOn));
     }
   }
-  return false;
+  return std::min(along, whole);
 }
 
 // Flattening may move only the elements that the cut made.
@@ -230,9 +243,7 @@ bool SliverAreaFits(const Contour& profile, std::size_t first, std::size_t last,
                     const Contour& before) {
   double made = 0;
   for (std::size_t i = first; i <= last; ++i) {
-    if (!AlongOld(profile[i], before)) {
-      made += ElementLength(profile[i]);
-    }
+    made += ElementLength(profile[i]) - LengthAlongOld(profile[i], before);
   }
   return RunArea(profile, first, last) <= kSliverDeviation * made + kRunAreaFloor;
 }
