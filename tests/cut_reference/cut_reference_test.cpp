@@ -45,6 +45,8 @@
 //
 // Environment: TURNSIM_CUT_FUZZ_COUNT jobs (default 200, 6 in a build with assertions),
 // TURNSIM_CUT_FUZZ_SEED, TURNSIM_CUT_FUZZ_ONLY (run job number ONLY alone),
+// TURNSIM_CUT_FUZZ_FIRST (start at job number FIRST: COUNT jobs from there, so that processes
+// can share one seed's jobs),
 // TURNSIM_CUT_FUZZ_REPRO (folder for the reproducers, default /tmp/turnsim-cut-faults-SEED),
 // TURNSIM_CUT_FUZZ_SECONDS (time allowed to one animation step, and to the reference between two).
 // TURNSIM_CUT_FUZZ_FOLDER checks the job of a reproducer folder instead (part.~~ and Clfile.txt, at
@@ -209,8 +211,9 @@ TEST(CutReference, RandomJobsCutAsTheReferenceSays) {
   long steps = 0, faultyJobs = 0;
   std::set<long> faultyIndices;
   std::vector<long> newlyFaulty;
-  const long first = only >= 0 ? only : 0;
-  const long last = only >= 0 ? only + 1 : count;
+  const long from = std::stol(Env("TURNSIM_CUT_FUZZ_FIRST", "0"));
+  const long first = only >= 0 ? only : from;
+  const long last = only >= 0 ? only + 1 : from + count;
   for (long index = first; index < last; ++index) {
     const GeneratedJob job = GenerateJob(ProgramSeed(seed, index), shaft, tools);
     const JobReport report = CheckJobIsolated(job, seconds);
@@ -248,7 +251,7 @@ TEST(CutReference, RandomJobsCutAsTheReferenceSays) {
     summary << "  " << kind << ": " << n << "\n";
   }
   std::cout << summary.str() << listing.str();
-  const bool knownListApplies = seed == kDefaultSeed && only < 0;
+  const bool knownListApplies = seed == kDefaultSeed && only < 0 && from == 0;
   if (!knownListApplies) {
     EXPECT_EQ(faultyJobs, 0) << summary.str();
     return;
