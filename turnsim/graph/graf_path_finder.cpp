@@ -286,6 +286,31 @@ std::optional<XZPoint> CarriersMeet(const Otr& before, const Otr& after, XZPoint
                           : CirclesMeet(before, after, near, reach);
 }
 
+// Where the line or circle of `e` crosses the axis, if within `reach` of `near`.
+std::optional<XZPoint> CarrierOnAxis(const Otr& e, XZPoint near, double reach) {
+  if (e.IsArc()) {
+    Otr axis;
+    axis.type = kLine;
+    axis.start = XZPoint{0, near.Z - 1.0f, 0};
+    axis.end = XZPoint{0, near.Z + 1.0f, 0};
+    std::optional<XZPoint> p = LineMeetsCircle(axis, e, near, reach);
+    if (p) {
+      p->X = 0;
+    }
+    return p;
+  }
+  const double dz = static_cast<double>(e.end.Z) - e.start.Z;
+  const double dx = static_cast<double>(e.end.X) - e.start.X;
+  if (std::fabs(dx) < 1e-9) {
+    return std::nullopt;
+  }
+  const XZPoint p{0, static_cast<float>(e.start.Z - e.start.X * dz / dx), 0};
+  if (Distance(p, near) > reach) {
+    return std::nullopt;
+  }
+  return p;
+}
+
 // An arc's end may move onto a point this close to its circle: within a hundredth, the reach of
 // the rule that takes the moved end for one on the circle.
 constexpr double kOffCircle = 0.01;
@@ -574,12 +599,18 @@ void GRAF::ConvertPath() {
     e.start.X = std::max(e.start.X, 0.0f);
     e.end.X = std::max(e.end.X, 0.0f);
   }
+  // An end that the hundredths rule merged with a crossing beside it on the axis goes back onto
+  // the element's own line or circle: moved along the axis, a long element would tilt.
   if (closingLength > 0 && !result_.empty()) {
-    if (result_.front().start.X < kOnAxis) {
-      result_.front().start.X = 0;
+    Otr& first = result_.front();
+    if (first.start.X < kOnAxis) {
+      first.start = CarrierOnAxis(first, first.start, kOnAxis)
+                        .value_or(XZPoint{0, first.start.Z, first.start.flag});
     }
-    if (result_.back().end.X < kOnAxis) {
-      result_.back().end.X = 0;
+    Otr& last = result_.back();
+    if (last.end.X < kOnAxis) {
+      last.end =
+          CarrierOnAxis(last, last.end, kOnAxis).value_or(XZPoint{0, last.end.Z, last.end.flag});
     }
   }
 }
