@@ -155,7 +155,8 @@ GeneratedJob ReadJob(const std::filesystem::path& folder, float step) {
 // a web 8 µm thick cut across near its end, whose long face must not tilt, a nose plunging to
 // the axis, parting off the end of the bar (the piece beyond falls off), a 43 mm line that a cut
 // lengthened by 2.5 µm, which must not be flattened as if the cut had made all of it, a region
-// crossing the axis 6 µm beside the end of the part's last line, which must not tilt it.
+// crossing the axis 6 µm beside the end of the part's last line, which must not tilt it, a
+// corner clipped by 3 µm, whose 4 mm face must not tilt either.
 TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
   std::size_t jobs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(TEST_FIXTURES)) {
@@ -173,7 +174,7 @@ TEST(CutReference, FaultFixturesCutAsTheReferenceSays) {
     }
     ++jobs;
   }
-  EXPECT_EQ(jobs, 23u);
+  EXPECT_EQ(jobs, 24u);
 }
 
 TEST(CutReference, RandomJobsCutAsTheReferenceSays) {

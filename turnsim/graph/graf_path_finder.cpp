@@ -203,8 +203,8 @@ std::optional<XZPoint> LineMeetsCircle(const Otr& line, const Otr& arc, XZPoint 
 // both ends.
 constexpr double kCornerReach = 0.1;
 
-// A tilt that shifts less area than this (a micron over 20 mm) stays a tilt.
-constexpr double kTiltSlack = 0.01;
+// A tilt that shifts less area than this (a micron over 2 mm) stays a tilt.
+constexpr double kTiltSlack = 0.001;
 
 // The narrowest gap between two ends that a line closes instead of a tilt (mm): below it the
 // ends are one point under any rounding of the kernel.
