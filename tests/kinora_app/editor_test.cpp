@@ -1,0 +1,620 @@
+// kinora's editing commands driven through the main window: the head light on the camera,
+// picking down to a vertex, the transform panel, the clipboard and drag and drop in the tree,
+// deleting, new objects, colours and the camera commands. Runs under Xvfb: the view draws with
+// OpenGL.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cmath>
+#include <numbers>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "kinora/app/design_form.h"
+#include "kinora/app/dialog_service.h"
+#include "kinora/app/save_form.h"
+#include "kinora/scene/d3d_view.h"
+#include "kinora/scene/scene_ops.h"
+#include "kinora/scene/vport.h"
+#include "tests/kinora_app/editor_test.h"
+#include "tests/kinora_app/work_dir.h"
+
+using namespace kinora;
+using app::DialogService;
+using app::ScriptedDialogService;
+using app::TDesignForm;
+
+namespace {
+
+// One top frame "Part" holding a square "Plate" of side 10 in the plane z = 0 (two triangles)
+// and a frame "Arm" moved to (5, 0, 0) with a small mesh "Tip"; a frame "Other" beside it.
+const char* const kPlateScene = R"(xof 0302txt 0064
+Frame Part {
+  Mesh Plate {
+    4;
+    0;0;0;, 10;0;0;, 10;10;0;, 0;10;0;;
+    2;
+    3;0,1,2;, 3;0,2,3;;
+  }
+  Frame Arm {
+    FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 5,0,0,1;; }
+    Mesh Tip { 3; 0;0;1;, 1;0;1;, 0;1;1;; 1; 3;0,1,2;; }
+  }
+  Frame Other {
+    FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,-20,1;; }
+  }
+}
+)";
+
+// A light record tied to the viewer's camera, as turnsim writes its head light.
+const char* const kHeadLight = R"(#Additional data for Daltrex:
+QL_Light Head {
+ "Camera1";
+ "";
+ 1;
+ 1.00000; 0.00000; 0.00000;;
+ 0.501961; 0.501961; 0.501961;;
+ 0.500000;
+ 256.000;
+}
+)";
+
+QTreeWidgetItem* NodeNamed(const QTreeWidget& tree, const QString& text) {
+  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it; ++it) {
+    if ((*it)->text(0) == text) {
+      return *it;
+    }
+  }
+  return nullptr;
+}
+
+rm::Frame* ChildNamed(const rm::Frame& frame, const std::string& name) {
+  for (const auto& child : frame.GetChildren()) {
+    if (child->GetName() == name) {
+      return child.get();
+    }
+  }
+  return nullptr;
+}
+
+bool Near(rm::Vector a, rm::Vector b, float tolerance = 1e-4f) {
+  return rm::Length(a - b) <= tolerance;
+}
+
+std::function<int(QDialog&)> AcceptSaveForm() {
+  return [](QDialog& dialog) {
+    static_cast<app::TSaveForm&>(dialog).btnOk->click();
+    return int(dialog.result());
+  };
+}
+
+QToolButton* Button(const TDesignForm& form, const char* name) {
+  return form.findChild<QToolButton*>(name);
+}
+
+QLineEdit* Edit(const TDesignForm& form, const char* name) {
+  return form.findChild<QLineEdit*>(name);
+}
+
+QAction* Action(const TDesignForm& form, const char* name) {
+  return form.findChild<QAction*>(name);
+}
+
+// A window on the plate scene, shown, with the camera looking down the z axis at the plate.
+struct PlateWindow {
+  Work work;
+  ScriptedDialogService dialogs;
+  std::unique_ptr<TDesignForm> form;
+
+  PlateWindow() {
+    WriteFile(work / "plate.x", kPlateScene);
+    form = std::make_unique<TDesignForm>(dialogs, work.Path("plate.x"));
+    form->resize(800, 600);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->Tree()->setCurrentItem(form->Tree()->topLevelItem(0));
+    form->Projection("&8 Negative Z"); // the camera on the -z side: the plate faces it
+    QApplication::processEvents();
+  }
+  rm::Frame* Scene() const { return form->SceneFrame(); }
+  void Select(const QString& name) const {
+    form->Tree()->setCurrentItem(NodeNamed(*form->Tree(), name));
+  }
+  // The pixel of a point of the frame's coordinates.
+  QPoint Pixel(rm::Frame* frame, rm::Vector point) const {
+    form->View()->SetReferenceFrame(frame);
+    return form->Vport()->ProjectPoint(point);
+  }
+  // A pixel `pixels` away from `from` towards `to`.
+  static QPoint Toward(QPoint from, QPoint to, int pixels) {
+    const QPoint d = to - from;
+    const double length = std::hypot(d.x(), d.y());
+    return from + QPoint(int(std::lround(d.x() * pixels / length)),
+                         int(std::lround(d.y() * pixels / length)));
+  }
+  void Click(Qt::MouseButton button, QPoint at) const {
+    QTest::mouseClick(form->Vport(), button, {}, at);
+  }
+};
+
+} // namespace
+
+// turnsim's scenes tie their head light to the frame "Camera1": the viewer's camera carries that
+// name, so the light sits on the camera and goes where it goes; a save keeps it, and opening the
+// saved scene again does not give the camera a second one.
+void EditorTest::theHeadLightRidesOnTheCamera() {
+  Work work;
+  WriteFile(work / "aprox.x", std::string(kPlateScene) + kHeadLight);
+  ScriptedDialogService dialogs;
+  TDesignForm form(dialogs);
+  rm::Frame* camera = form.View()->GetCamera();
+  QCOMPARE(QString::fromStdString(camera->GetName()), QString("Camera1"));
+  QCOMPARE(camera->GetLights().size(), std::size_t(1));
+  const rm::Light* light = camera->GetLights()[0].get();
+  QCOMPARE(QString::fromStdString(light->GetName()), QString("Head"));
+  QCOMPARE(light->GetType(), rm::LightType::Point);
+  rm::Frame* root = form.View()->GetRootFrame();
+  const rm::Vector before = camera->GetPosition(root);
+  form.Tree()->setCurrentItem(form.Tree()->topLevelItem(0));
+  form.Projection("&2 Positive X");
+  QVERIFY(!Near(camera->GetPosition(root), before, 1));
+  QCOMPARE(camera->GetLights().size(), std::size_t(1)); // the same light, carried along
+
+  dialogs.files.push_back(work.Path("saved.x"));
+  dialogs.modals.push_back(AcceptSaveForm());
+  form.cmdSaveSceneAsClick();
+  const std::string saved = ReadFile(work / "saved.x");
+  QVERIFY(saved.find("QL_Light Head {\n \"Camera1\";") != std::string::npos);
+
+  dialogs.files.push_back(work.Path("saved.x"));
+  form.cmdOpenSceneClick();
+  QCOMPARE(camera->GetLights().size(), std::size_t(1));
+  form.cmdFileNewClick();
+  QVERIFY(camera->GetLights().empty()); // it was the scene's, not the viewer's
+  QCOMPARE(dialogs.unscripted, 0);
+}
+
+// The first click selects the frame and the builder, the second the face under the cursor, the
+// third the vertex within 5 pixels; the box of the selection is shown.
+void EditorTest::threeClicksSelectFrameFaceAndVertex() {
+  PlateWindow w;
+  rm::Frame* part = w.Scene();
+  // Near the corner (10, 10, 0), inside the second triangle (0, 2, 3) only.
+  const QPoint corner = w.Pixel(part, {10, 10, 0});
+  const QPoint inside = w.Pixel(part, {2, 8, 0});
+  const QPoint nearCorner = PlateWindow::Toward(corner, inside, 4);
+  QVERIFY(corner != QPoint(0, 0));
+
+  w.Click(Qt::LeftButton, nearCorner);
+  QCOMPARE(w.form->SelectedFrame(), part);
+  QVERIFY(w.form->SelectedBuilder());
+  QCOMPARE(QString::fromStdString(w.form->SelectedBuilder()->GetName()), QString("Plate"));
+  QVERIFY(!w.form->SelectedFace());
+  QCOMPARE(w.form->Tree()->currentItem()->text(0), QString("Plate"));
+  auto* boxStat = w.form->findChild<QStatusBar*>("BoxStat");
+  const QList<QLabel*> panels = boxStat->findChildren<QLabel*>();
+  QStringList texts;
+  for (QLabel* label : panels) {
+    texts << label->text();
+  }
+  QVERIFY2(texts.contains("0.00 ; 0.00 ; 0.00") && texts.contains("10.00 ; 10.00 ; 0.00") &&
+               texts.contains("10.00 x 10.00 x 0.00"),
+           qPrintable(texts.join('|')));
+
+  w.Click(Qt::LeftButton, nearCorner);
+  QVERIFY(w.form->SelectedFace());
+  QCOMPARE(w.form->SelectedFace(), w.form->SelectedBuilder()->faces[1].get());
+  QCOMPARE(w.form->SelectedVertex(), -1);
+
+  w.Click(Qt::LeftButton, nearCorner);
+  QCOMPARE(w.form->SelectedVertex(), 2);
+
+  // Clicking beside the plate selects nothing.
+  w.Click(Qt::LeftButton, QPoint(3, 3));
+  QVERIFY(!w.form->SelectedBuilder());
+  QVERIFY(!w.form->SelectedFrame());
+}
+
+// The right button's second click takes the face nearest to the viewer by the own test; two
+// faces of one builder lie under the cursor, the farther one first.
+void EditorTest::theRightButtonTakesTheNearestFace() {
+  Work work;
+  WriteFile(work / "two.x", R"(xof 0302txt 0064
+Frame Stack {
+  Mesh Sheets {
+    8;
+    0;0;5;, 10;0;5;, 10;10;5;, 0;10;5;, 0;0;0;, 10;0;0;, 10;10;0;, 0;10;0;;
+    2;
+    4;0,1,2,3;, 4;4,5,6,7;;
+  }
+}
+)");
+  ScriptedDialogService dialogs;
+  TDesignForm form(dialogs, work.Path("two.x"));
+  form.resize(800, 600);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  form.Tree()->setCurrentItem(form.Tree()->topLevelItem(0));
+  form.Projection("&8 Negative Z"); // from -z: the sheet at z = 0 is the nearer
+  form.View()->SetReferenceFrame(form.SceneFrame());
+  const QPoint at = form.Vport()->ProjectPoint({5, 5, 0});
+  QTest::mouseClick(form.Vport(), Qt::RightButton, {}, at);
+  QTest::mouseClick(form.Vport(), Qt::RightButton, {}, at);
+  QVERIFY(form.SelectedFace());
+  QCOMPARE(form.SelectedFace(), form.SelectedBuilder()->faces[1].get());
+}
+
+// The scale buttons, on a selected frame (combined before its transform) and on a builder.
+void EditorTest::scaleButtonsScaleTheAxesTheyName() {
+  PlateWindow w;
+  const struct {
+    const char* button;
+    rm::Vector scale;
+  } cases[] = {
+      {"sbScalexMul", {1.1f, 1, 1}},         {"sbScalexDiv", {1 / 1.1f, 1, 1}},
+      {"sbScaleyDiv", {1, 1 / 1.1f, 1}},     {"sbScalezMul", {1, 1, 1.1f}},
+      {"sbScaleAllMul", {1.1f, 1.1f, 1.1f}}, {"sbScaleAllDiv", {1 / 1.1f, 1 / 1.1f, 1 / 1.1f}},
+  };
+  for (const auto& c : cases) {
+    w.Select("Other");
+    rm::Frame* other = ChildNamed(*w.Scene(), "Other");
+    const rm::Matrix before = other->GetTransform();
+    Button(*w.form, c.button)->click();
+    const rm::Matrix expected = rm::Matrix::Scale(c.scale) * before;
+    for (int r = 0; r < 4; ++r) {
+      for (int k = 0; k < 4; ++k) {
+        QVERIFY2(std::fabs(other->GetTransform().m[r][k] - expected.m[r][k]) < 1e-5f, c.button);
+      }
+    }
+    // The builder's vertices scale instead when a builder is selected.
+    w.Select("Tip");
+    rm::MeshBuilder* tip = w.form->SelectedBuilder();
+    const rm::Vector vertex = tip->vertices[1];
+    Button(*w.form, c.button)->click();
+    QVERIFY2(
+        Near(tip->vertices[1], {vertex.x * c.scale.x, vertex.y * c.scale.y, vertex.z * c.scale.z}),
+        c.button);
+  }
+  QVERIFY(w.form->Modified() || w.form->FileName() == "Untitled");
+}
+
+// Texts that do not convert are reported and change nothing; a shrink by 0 is refused.
+void EditorTest::badNumbersChangeNothing() {
+  PlateWindow w;
+  w.Select("Other");
+  rm::Frame* other = ChildNamed(*w.Scene(), "Other");
+  const rm::Matrix before = other->GetTransform();
+  const struct {
+    const char* edit;
+    const char* text;
+    const char* button;
+    const char* message;
+  } cases[] = {
+      {"edScale", "abc", "sbScalexMul", "'abc' is not a valid floating point value"},
+      {"edScale", "1,5", "sbScaleAllMul", "'1,5' is not a valid floating point value"},
+      {"edScale", "", "sbScaleyDiv", "'' is not a valid floating point value"},
+      {"edScale", "0", "sbScalezDiv", "The scale step must not be 0"},
+      {"edPos", "1e", "sbPosxPlus", "'1e' is not a valid floating point value"},
+      {"edPos", "nan", "sbPosyMinus", "'nan' is not a valid floating point value"},
+      {"edRot", "ninety", "sbRotxPlus", "'ninety' is not a valid floating point value"},
+      {"edRot", "inf", "sbRotzMinus", "'inf' is not a valid floating point value"},
+  };
+  for (const auto& c : cases) {
+    w.dialogs.shown.clear();
+    Edit(*w.form, c.edit)->setText(c.text);
+    Button(*w.form, c.button)->click();
+    QCOMPARE(w.dialogs.Texts(), QStringList{c.message});
+    QVERIFY2(other->GetTransform() == before, c.button);
+  }
+  QVERIFY(!w.form->Modified());
+}
+
+// "X+" moves a frame by the step along the scene frame's x axis, whatever its parent's axes; a
+// selected vertex moves alone; the rotate buttons turn by the degrees in the edit.
+void EditorTest::moveAndRotateButtons() {
+  PlateWindow w;
+  rm::Frame* arm = ChildNamed(*w.Scene(), "Arm");
+  arm->AddRotation(rm::CombineType::Before, {0, 0, 1}, 1.0f); // its own axes turned
+  rm::Frame* child = w.form->View()->GetRM()->CreateFrame(arm).get();
+  child->SetName("Hand");
+  w.form->RebuildTree();
+  w.Select("Hand");
+  const rm::Vector before = child->GetPosition(w.Scene());
+  Button(*w.form, "sbPosxPlus")->click();
+  QVERIFY(Near(child->GetPosition(w.Scene()), before + rm::Vector{1, 0, 0}));
+  Edit(*w.form, "edPos")->setText("2.5");
+  Button(*w.form, "sbPoszMinus")->click();
+  QVERIFY(Near(child->GetPosition(w.Scene()), before + rm::Vector{1, 0, -2.5f}));
+  QVERIFY(w.form->Modified());
+
+  w.Select("Other");
+  rm::Frame* other = ChildNamed(*w.Scene(), "Other");
+  const rm::Matrix start = other->GetTransform();
+  Button(*w.form, "sbRotzPlus")->click(); // 90 degrees
+  const rm::Matrix expected =
+      rm::Matrix::Rotation({0, 0, 1}, std::numbers::pi_v<float> / 2) * start;
+  for (int r = 0; r < 4; ++r) {
+    for (int k = 0; k < 4; ++k) {
+      QVERIFY(std::fabs(other->GetTransform().m[r][k] - expected.m[r][k]) < 1e-5f);
+    }
+  }
+}
+
+// A vertex picked with three clicks moves alone with the translate buttons.
+void EditorTest::aPickedVertexMovesAlone() {
+  PlateWindow w;
+  const QPoint corner = w.Pixel(w.Scene(), {0, 0, 0});
+  const QPoint inside = w.Pixel(w.Scene(), {1, 0.5f, 0});
+  for (int i = 0; i < 3; ++i) {
+    w.Click(Qt::LeftButton, PlateWindow::Toward(corner, inside, 3));
+  }
+  QCOMPARE(w.form->SelectedVertex(), 0);
+  rm::MeshBuilder* plate = w.form->SelectedBuilder();
+  Button(*w.form, "sbPosyPlus")->click();
+  QVERIFY(Near(plate->vertices[0], {0, 1, 0}));
+  QVERIFY(Near(plate->vertices[1], {10, 0, 0}));
+}
+
+// Cut, then paste copy onto another frame moves the object: a frame, a builder and a light.
+void EditorTest::cutAndPasteMoves() {
+  PlateWindow w;
+  rm::Frame* part = w.Scene();
+  rm::Frame* other = ChildNamed(*part, "Other");
+  rm::Frame* arm = ChildNamed(*part, "Arm");
+  w.Select("Other");
+  w.form->NewLightClick(rm::LightType::Spot);
+  QCOMPARE(other->GetLights().size(), std::size_t(1));
+
+  // The light moves from Other to Arm.
+  w.Select("SPOT");
+  w.form->cmdCutClick();
+  QVERIFY(Action(*w.form, "cmdPasteCopy")->isEnabled());
+  QVERIFY(!Action(*w.form, "cmdPasteRef")->isEnabled());
+  w.Select("Arm");
+  w.form->cmdPasteCopyClick();
+  QVERIFY(other->GetLights().empty());
+  QCOMPARE(arm->GetLights().size(), std::size_t(1));
+  QCOMPARE(NodeNamed(*w.form->Tree(), "SPOT")->parent()->text(0), QString("Arm"));
+
+  // The builder Tip moves from Arm to Other; the frame Arm moves under Other.
+  w.Select("Tip");
+  w.form->cmdCutClick();
+  w.Select("Other");
+  w.form->cmdPasteCopyClick();
+  QCOMPARE(other->GetVisuals().size(), std::size_t(1));
+  QVERIFY(arm->GetVisuals().empty());
+  w.Select("Arm");
+  w.form->cmdCutClick();
+  w.Select("Other");
+  Action(*w.form, "cmdPasteCopy")->trigger();
+  QCOMPARE(arm->GetParent(), other);
+  QCOMPARE(NodeNamed(*w.form->Tree(), "Arm")->parent()->text(0), QString("Other"));
+  QVERIFY(!Action(*w.form, "cmdPasteCopy")->isEnabled());
+  // A frame cannot go below itself: the report is answered No and nothing moves.
+  w.Select("Other");
+  w.form->cmdCutClick();
+  w.Select("Arm");
+  w.form->cmdPasteCopyClick();
+  QCOMPARE(other->GetParent(), part);
+}
+
+// Copy and paste: a reference shares the builder, a copy clones it with "_clone"; a light is not
+// copied; a texture offers no copy.
+void EditorTest::copyAndPasteShareOrClone() {
+  PlateWindow w;
+  rm::Frame* other = ChildNamed(*w.Scene(), "Other");
+  w.Select("Tip");
+  rm::MeshBuilder* tip = w.form->SelectedBuilder();
+  w.form->cmdCopyClick();
+  QVERIFY(Action(*w.form, "cmdPasteCopy")->isEnabled());
+  QVERIFY(Action(*w.form, "cmdPasteRef")->isEnabled());
+  w.Select("Other");
+  w.form->cmdPasteRefClick();
+  w.Select("Other");
+  w.form->cmdPasteCopyClick();
+  QCOMPARE(other->GetVisuals().size(), std::size_t(2));
+  QCOMPARE(other->GetVisuals()[0].get(), static_cast<rm::Object*>(tip));
+  QVERIFY(other->GetVisuals()[1].get() != tip);
+  QCOMPARE(QString::fromStdString(other->GetVisuals()[1]->GetName()), QString("Tip_clone"));
+  QVERIFY(NodeNamed(*w.form->Tree(), "Tip_clone"));
+  QVERIFY(w.form->Modified() || w.form->FileName() == "Untitled");
+
+  w.Select("Other");
+  w.form->NewLightClick(rm::LightType::Point);
+  QVERIFY(!Action(*w.form, "cmdCopy")->isEnabled()); // a light is selected
+}
+
+// Dragging a tree node: refused over a node that is no frame; a plain drop on a frame pastes a
+// reference, a drop with Ctrl held a copy; the end of the drag empties the clipboard.
+void EditorTest::dragAndDropInTheTree() {
+  PlateWindow w;
+  rm::Frame* other = ChildNamed(*w.Scene(), "Other");
+  QTreeWidgetItem* plateNode = NodeNamed(*w.form->Tree(), "Plate");
+  QTreeWidgetItem* otherNode = NodeNamed(*w.form->Tree(), "Other");
+  for (bool ctrl : {false, true}) {
+    w.Select("Tip");
+    w.form->TreeMouseDown(ctrl);
+    w.form->TreeStartDrag();
+    QVERIFY(!w.form->TreeDragOver(plateNode));
+    QVERIFY(w.form->TreeDragOver(otherNode));
+    w.form->TreeDragDrop(otherNode);
+    w.form->TreeEndDrag();
+    QVERIFY(!w.form->ClipboardNode());
+    QVERIFY(!Action(*w.form, "cmdPasteRef")->isEnabled());
+  }
+  QCOMPARE(other->GetVisuals().size(), std::size_t(2));
+  QCOMPARE(QString::fromStdString(other->GetVisuals()[0]->GetName()), QString("Tip"));
+  QCOMPARE(QString::fromStdString(other->GetVisuals()[1]->GetName()), QString("Tip_clone"));
+}
+
+// Deleting asks "Class - Name"; a frame node's frame is emptied and removed; the root node only
+// loses its tree node; Cancel keeps everything.
+void EditorTest::deleteAsksAndRemoves() {
+  PlateWindow w;
+  rm::Ref<rm::Frame> arm = ChildNamed(*w.Scene(), "Arm");
+  w.Select("Arm");
+  w.dialogs.answers.push_back(DialogService::Answer::Cancel);
+  w.form->cmdDeleteClick();
+  QCOMPARE(w.dialogs.Texts(), QStringList{"Frame - Arm"});
+  QCOMPARE(w.dialogs.shown[0].caption, QString("Delete"));
+  QVERIFY(w.dialogs.shown[0].buttons == DialogService::Buttons::OkCancel);
+  QCOMPARE(arm->GetParent(), w.Scene());
+
+  w.dialogs.answers.push_back(DialogService::Answer::Ok);
+  w.form->cmdDeleteClick();
+  QVERIFY(!ChildNamed(*w.Scene(), "Arm"));
+  QVERIFY(arm->GetVisuals().empty());
+  QVERIFY(!NodeNamed(*w.form->Tree(), "Tip"));
+  QVERIFY(w.form->Modified() || w.form->FileName() == "Untitled");
+
+  w.form->Tree()->setCurrentItem(w.form->Tree()->topLevelItem(0));
+  w.dialogs.answers.push_back(DialogService::Answer::Ok);
+  w.form->cmdDeleteClick();
+  QCOMPARE(w.form->Tree()->topLevelItemCount(), 0);
+  QVERIFY(ChildNamed(*w.Scene(), "Other")); // the scene itself stays
+}
+
+// New frames and lights go under the current frame, selected, and leave the mark as it was.
+void EditorTest::newObjectsLeaveTheMark() {
+  PlateWindow w;
+  w.Select("Tip"); // below Arm: the new objects go into Arm
+  w.form->cmdNewFrameClick();
+  rm::Frame* arm = ChildNamed(*w.Scene(), "Arm");
+  QVERIFY(ChildNamed(*arm, "FRAME"));
+  QCOMPARE(w.form->Tree()->currentItem()->text(0), QString("FRAME"));
+  const struct {
+    const char* action;
+    rm::LightType type;
+    const char* name;
+  } lights[] = {{"cmdAmbient", rm::LightType::Ambient, "AMBIENT"},
+                {"cmdPoint", rm::LightType::Point, "POINT"},
+                {"cmdSpot", rm::LightType::Spot, "SPOT"},
+                {"cmdDirectional", rm::LightType::Directional, "DIRECTIONAL"},
+                {"cmdParallelpoint", rm::LightType::ParallelPoint, "PARALLELPOINT"}};
+  w.Select("Arm");
+  for (const auto& l : lights) {
+    Action(*w.form, l.action)->trigger();
+    const rm::Light* light = arm->GetLights().back().get();
+    QCOMPARE(light->GetType(), l.type);
+    QCOMPARE(QString::fromStdString(light->GetName()), QString(l.name));
+    QCOMPARE(light->GetColor(), (rm::Color{0.5f, 0.5f, 0.5f, 1}));
+    QCOMPARE(w.form->Tree()->currentItem()->text(0), QString(l.name));
+    w.Select("Arm");
+  }
+  QCOMPARE(arm->GetLights().size(), std::size_t(5));
+  QVERIFY(!w.form->Modified());
+}
+
+// The colour command: the builder's faces, a face, a vertex (drawn from vertex colours then),
+// a light; the dialog starts on the current colour.
+void EditorTest::colorsOfTheSelection() {
+  PlateWindow w;
+  w.Select("Plate");
+  rm::MeshBuilder* plate = w.form->SelectedBuilder();
+  w.dialogs.colors.push_back(QColor(255, 0, 0));
+  w.form->cmdColorClick();
+  QCOMPARE(plate->faces.FaceColor(0), (rm::Color{1, 0, 0, 1}));
+  QCOMPARE(plate->faces.FaceColor(1), (rm::Color{1, 0, 0, 1}));
+
+  // The builder is selected already: the first click takes a face.
+  const QPoint corner = w.Pixel(w.Scene(), {0, 0, 0});
+  const QPoint inside = w.Pixel(w.Scene(), {1, 0.5f, 0});
+  w.Click(Qt::LeftButton, PlateWindow::Toward(corner, inside, 3));
+  QVERIFY(w.form->SelectedFace());
+  w.dialogs.colors.push_back(QColor(0, 0, 255));
+  w.form->cmdColorClick();
+  QCOMPARE(w.form->SelectedFace()->color, (rm::Color{0, 0, 1, 1}));
+  QCOMPARE(plate->faces.FaceColor(1), (rm::Color{1, 0, 0, 1}));
+
+  w.Click(Qt::LeftButton, PlateWindow::Toward(corner, inside, 3));
+  QCOMPARE(w.form->SelectedVertex(), 0);
+  w.dialogs.colors.push_back(QColor(0, 255, 0));
+  w.form->cmdColorClick();
+  QCOMPARE(plate->colorSource, rm::ColorSource::Vertex);
+  QCOMPARE(plate->vertexColors.size(), plate->vertices.size());
+  QCOMPARE(plate->vertexColors[0], (rm::Color{0, 1, 0, 1}));
+
+  w.Select("Other");
+  w.form->NewLightClick(rm::LightType::Point);
+  w.dialogs.colors.push_back(std::nullopt); // cancelled: nothing changes
+  w.form->cmdColorClick();
+  QCOMPARE(ChildNamed(*w.Scene(), "Other")->GetLights()[0]->GetColor(),
+           (rm::Color{0.5f, 0.5f, 0.5f, 1}));
+  w.dialogs.colors.push_back(QColor(255, 255, 0));
+  w.form->cmdColorClick();
+  QCOMPARE(ChildNamed(*w.Scene(), "Other")->GetLights()[0]->GetColor(), (rm::Color{1, 1, 0, 1}));
+  QCOMPARE(w.dialogs.unscripted, 0);
+}
+
+// The camera commands: "&8 Negative Z" puts the camera on the -z side looking along +z with up
+// (0, 1, 0); Look At turns it to the target frame; Look From puts it where the frame is.
+void EditorTest::cameraCommands() {
+  PlateWindow w;
+  rm::Frame* camera = w.form->Vport()->GetCamera();
+  rm::Frame* root = w.form->View()->GetRootFrame();
+  rm::Vector direction, up;
+  camera->GetOrientation(root, direction, up);
+  QVERIFY(Near(direction, {0, 0, 1}));
+  QVERIFY(Near(up, {0, 1, 0}));
+  QVERIFY(camera->GetPosition(root).z < 0);
+
+  w.Select("Other");
+  Action(*w.form, "cmdLookAt")->trigger();
+  camera->GetOrientation(root, direction, up);
+  const rm::Vector toOther = rm::Normalized(ChildNamed(*w.Scene(), "Other")->GetPosition(root) -
+                                            camera->GetPosition(root));
+  QVERIFY(Near(direction, toOther));
+
+  w.Select("Arm");
+  Action(*w.form, "cmdLookFrom")->trigger();
+  QVERIFY(Near(camera->GetPosition(root), {5, 0, 0}));
+}
+
+// Dragging with Manip: the right button moves the frame in the screen's plane, the left turns
+// it; without Manip, or without displacement, nothing happens.
+void EditorTest::dragWithManip() {
+  PlateWindow w;
+  rm::Frame* other = ChildNamed(*w.Scene(), "Other");
+  w.Select("Other");
+  const rm::Vector start = other->GetPosition(w.Scene());
+  w.form->PickAt(Qt::MiddleButton, 100, 100); // remembers the point; picks nothing there
+  w.Select("Arm");
+  w.Select("Other");
+  w.form->DragSelection(Qt::RightButton, 110, 100);
+  QVERIFY(Near(other->GetPosition(w.Scene()), start)); // Manip not ticked
+  w.form->findChild<QCheckBox*>("Manip")->setChecked(true);
+  w.form->DragSelection(Qt::RightButton, 120, 100);
+  const rm::Vector moved = other->GetPosition(w.Scene());
+  QVERIFY(moved.x != start.x);
+  QVERIFY(std::fabs(moved.z - start.z) < 1e-3f); // the screen's plane: z stays (camera on -z)
+  QVERIFY(w.form->Modified());
+
+  const rm::Matrix before = other->GetTransform();
+  w.form->DragSelection(Qt::LeftButton, 120, 100); // no displacement
+  QVERIFY(other->GetTransform() == before);
+  w.form->DragSelection(Qt::LeftButton, 130, 110);
+  QVERIFY(!(other->GetTransform() == before));
+  QVERIFY(Near(other->GetPosition(w.Scene()), moved, 1e-3f)); // it turned in place
+}
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  int result = 0;
+  {
+    EditorTest editor;
+    result |= QTest::qExec(&editor, argc, argv);
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak check runs while the GL driver is loaded (see design_form_test.cpp).
+  __lsan_do_leak_check();
+#endif
+  return result;
+}

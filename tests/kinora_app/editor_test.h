@@ -1,0 +1,25 @@
+// kinora's editing commands, driven through the main window.
+#pragma once
+
+#include <QObject>
+
+class EditorTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void theHeadLightRidesOnTheCamera();
+  void threeClicksSelectFrameFaceAndVertex();
+  void theRightButtonTakesTheNearestFace();
+  void scaleButtonsScaleTheAxesTheyName();
+  void badNumbersChangeNothing();
+  void moveAndRotateButtons();
+  void aPickedVertexMovesAlone();
+  void cutAndPasteMoves();
+  void copyAndPasteShareOrClone();
+  void dragAndDropInTheTree();
+  void deleteAsksAndRemoves();
+  void newObjectsLeaveTheMark();
+  void colorsOfTheSelection();
+  void cameraCommands();
+  void dragWithManip();
+};
