@@ -24,10 +24,13 @@
 #include <cstring>
 
 #include "kinora/app/dialog_service.h"
+#include "kinora/app/material_form.h"
 #include "kinora/app/save_form.h"
 #include "kinora/app/splash_form.h"
 #include "kinora/app/split_panel.h"
+#include "kinora/app/texture_form.h"
 #include "kinora/app/texture_loader.h"
+#include "kinora/app/wrap_form.h"
 #include "kinora/rm/texture_files.h"
 #include "kinora/scene/d3d_view.h"
 #include "kinora/scene/scene_ops.h"
@@ -141,6 +144,13 @@ TDesignForm::TDesignForm(DialogService& dialogs, const QString& startFile, QWidg
   BuildPanels();
   BuildMenus();
   saveForm_ = new TSaveForm(this);
+  materialForm_ = new TMaterialForm(dialogs_, this);
+  textureForm_ = new TTextureForm(dialogs_, this);
+  wrapForm_ = new TWrapForm(dialogs_, this);
+  for (PropertyForm* form :
+       std::initializer_list<PropertyForm*>{materialForm_, textureForm_, wrapForm_}) {
+    form->OnUpdate = [this] { UpdateScene(); };
+  }
 
   // The view and its viewport, the keypad camera, the device.
   view_->SetColor(QColor(0, 128, 128));
@@ -431,8 +441,14 @@ void TDesignForm::BuildMenus() {
 
   QMenu* tools = NamedMenu(this, "Tools1", "Too&ls");
   bar->addMenu(tools);
+  command(tools, "cmdTexture", "Te&xture", QKeySequence(Qt::CTRL | Qt::Key_X),
+          [this] { cmdTextureClick(); });
+  command(tools, "cmdMaterial", "&Material", QKeySequence(Qt::CTRL | Qt::Key_M),
+          [this] { cmdMaterialClick(); });
   command(tools, "cmdColor", "&Color", QKeySequence(Qt::CTRL | Qt::Key_L),
           [this] { cmdColorClick(); });
+  command(tools, "cmdWrap", "&Wrap", QKeySequence(Qt::CTRL | Qt::Key_W),
+          [this] { cmdWrapClick(); });
 
   QMenu* treeItem = NamedMenu(this, "TreeItem", "&Tree");
   bar->addMenu(treeItem)->setVisible(false);

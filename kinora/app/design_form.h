@@ -192,6 +192,7 @@ private:
   // Hands the property dialogs what they edit: the material, texture and wrap dialog's object.
   void ShowInDialogs(rm::Object* material, rm::Object* texture, rm::Object* wrap);
   void ShowSelectionInDialogs();
+  void ShowTool(QDialog* form);
   // Forgets the selection's objects before the nodes that show them go.
   void DropSelection();
   // Adds a node for a new object under the target node, shows and selects it.

@@ -13,6 +13,9 @@
 
 #include "kinora/app/design_form.h"
 #include "kinora/app/dialog_service.h"
+#include "kinora/app/material_form.h"
+#include "kinora/app/texture_form.h"
+#include "kinora/app/wrap_form.h"
 #include "kinora/scene/d3d_view.h"
 #include "kinora/scene/failure_report.h"
 #include "kinora/scene/scene_ops.h"
@@ -39,15 +42,7 @@ rm::Frame* TDesignForm::NodeFrame(const QTreeWidgetItem* node) const {
 }
 
 bool TDesignForm::ReadNumber(const QLineEdit* edit, float& value) {
-  bool ok = false;
-  const float number = edit->text().trimmed().toFloat(&ok);
-  if (!ok || !std::isfinite(number)) {
-    dialogs_.Error(QString("'%1' is not a valid floating point value").arg(edit->text()),
-                   QString::fromLatin1(kApplicationTitle));
-    return false;
-  }
-  value = number;
-  return true;
+  return ReadFloat(dialogs_, edit, value);
 }
 
 void TDesignForm::TreeChange(QTreeWidgetItem* node) {
@@ -155,11 +150,58 @@ void TDesignForm::PickVertex(int x, int y) {
   }
 }
 
+void TDesignForm::ShowSelectionInDialogs() {
+  rm::Object* face = selectedFace_.get();
+  rm::Object* builder = selectedBuilder_.get();
+  rm::Object* texture = selectedTexture_.get();
+  rm::Object* frame = selectedFrame_.get();
+  ShowInDialogs(face      ? face
+                : builder ? builder
+                          : frame,
+                face      ? face
+                : builder ? builder
+                : texture ? texture
+                          : frame,
+                face ? face : builder);
+}
+
+void TDesignForm::ShowInDialogs(rm::Object* material, rm::Object* texture, rm::Object* wrap) {
+  if (materialForm_) {
+    materialForm_->ShowObject(material);
+  }
+  if (textureForm_) {
+    textureForm_->ShowObject(texture);
+  }
+  if (wrapForm_) {
+    wrapForm_->ShowObject(wrap, selectedBuilder_.get());
+  }
+}
+
+void TDesignForm::cmdMaterialClick() {
+  ShowTool(materialForm_);
+}
+
+void TDesignForm::cmdTextureClick() {
+  ShowTool(textureForm_);
+}
+
+void TDesignForm::cmdWrapClick() {
+  ShowTool(wrapForm_);
+}
+
+void TDesignForm::ShowTool(QDialog* form) {
+  ShowSelectionInDialogs();
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
 void TDesignForm::ShowSelection() {
   if (!statBar_ || statPanels_.size() < 13) {
     return;
   }
   statBar_->clearMessage();
+  ShowSelectionInDialogs();
   const auto fixed = [](float v) { return QString::number(double(v), 'f', 2); };
   QTreeWidgetItem* frameNode = CurrentFrameNode();
   rm::Frame* nodeFrame = frameNode ? NodeFrame(frameNode) : nullptr;
@@ -417,6 +459,7 @@ void TDesignForm::cmdDeleteClick() {
     return;
   }
   SetPasteEnabled(false, false);
+  ShowInDialogs(nullptr, nullptr, nullptr);
   DeleteNode(node);
   view_->Step();
   MarkModified();

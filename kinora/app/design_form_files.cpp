@@ -382,6 +382,7 @@ bool TDesignForm::NewScene() {
   }
   DropSelection();
   SetPasteEnabled(false, false);
+  ShowInDialogs(nullptr, nullptr, nullptr);
   updatingTree_ = true;
   tree_->clear();
   updatingTree_ = false;

@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -20,7 +22,10 @@
 
 #include "kinora/app/design_form.h"
 #include "kinora/app/dialog_service.h"
+#include "kinora/app/material_form.h"
 #include "kinora/app/save_form.h"
+#include "kinora/app/texture_form.h"
+#include "kinora/app/wrap_form.h"
 #include "kinora/scene/d3d_view.h"
 #include "kinora/scene/scene_ops.h"
 #include "kinora/scene/vport.h"
@@ -605,12 +610,198 @@ void EditorTest::dragWithManip() {
   QVERIFY(Near(other->GetPosition(w.Scene()), moved, 1e-3f)); // it turned in place
 }
 
+// With nothing selected the three dialogs say so and offer nothing.
+void PropertyDialogsTest::nothingSelectedDisablesAll() {
+  PlateWindow w;
+  w.form->PickAt(Qt::LeftButton, 2, 2); // empty space: nothing selected
+  w.form->cmdMaterialClick();
+  w.form->cmdTextureClick();
+  w.form->cmdWrapClick();
+  app::TMaterialForm& material = *w.form->MaterialForm();
+  app::TTextureForm& texture = *w.form->TextureForm();
+  app::TWrapForm& wrap = *w.form->WrapForm();
+  QVERIFY(material.isVisible() && texture.isVisible() && wrap.isVisible());
+  QCOMPARE(material.windowTitle(), QString("Material: No Selection"));
+  QCOMPARE(texture.windowTitle(), QString("Texture: No Selection"));
+  QCOMPARE(wrap.windowTitle(), QString("Wrap: No Selection"));
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           material.tbEmR, material.edPower, material.MatModeCombo, material.btnNew,
+           texture.edColors, texture.tbRed, texture.btnOpen, texture.btnRemove, wrap.edOX,
+           wrap.TypeCombo, wrap.btnNew, wrap.btnReApply}) {
+    QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+  }
+  // Esc closes a dialog.
+  QTest::keyClick(&wrap, Qt::Key_Escape);
+  QVERIFY(!wrap.isVisible());
+}
+
+// A frame shows its material mode in "Frame Material Mode", the only control enabled there.
+void PropertyDialogsTest::aFrameShowsItsMaterialMode() {
+  PlateWindow w;
+  w.Select("Other");
+  w.form->cmdMaterialClick();
+  app::TMaterialForm& form = *w.form->MaterialForm();
+  QCOMPARE(form.windowTitle(), QString("Frame Material Mode"));
+  QVERIFY(form.MatModeCombo->isEnabled());
+  QVERIFY(!form.tbEmR->isEnabled() && !form.edPower->isEnabled() && !form.btnNew->isEnabled());
+  QCOMPARE(form.MatModeCombo->currentText(), QString("FROMMESH"));
+  form.MatModeCombo->setCurrentIndex(2);
+  form.MatModeComboClick();
+  QCOMPARE(ChildNamed(*w.Scene(), "Other")->GetMaterialMode(), rm::MaterialMode::FromFrame);
+  QVERIFY(w.form->Modified());
+}
+
+// A builder without a material: "&New" makes one, which the first change puts on every face; a
+// power that does not convert is reported and changes nothing; a swatch sets its bars.
+void PropertyDialogsTest::aNewMaterialIsAttachedAtTheFirstChange() {
+  PlateWindow w;
+  w.Select("Plate");
+  w.form->cmdMaterialClick();
+  app::TMaterialForm& form = *w.form->MaterialForm();
+  rm::MeshBuilder* plate = w.form->SelectedBuilder();
+  QCOMPARE(form.windowTitle(), QString("Builder Material"));
+  QVERIFY(!form.Material());
+  QVERIFY(form.btnNew->isEnabled() && !form.tbEmR->isEnabled());
+  form.btnNew->click();
+  QVERIFY(form.Material());
+  QVERIFY(form.tbEmR->isEnabled() && !form.btnNew->isEnabled());
+  QVERIFY(!plate->faces.FaceMaterial(0)); // not yet attached
+  QCOMPARE(form.edPower->text(), QString("0.000"));
+
+  form.tbEmR->setValue(255);
+  QVERIFY(plate->faces.FaceMaterial(0));
+  QCOMPARE(plate->faces.FaceMaterial(0), plate->faces.FaceMaterial(1));
+  QCOMPARE(plate->faces.FaceMaterial(0)->GetEmissive(), (rm::Color{1, 0, 0, 1}));
+  QCOMPARE(form.laEmR->text(), QString("1.000"));
+  QVERIFY(w.form->Modified());
+
+  form.edPower->setText("x5");
+  QTest::keyClick(form.edPower, Qt::Key_Return);
+  QCOMPARE(w.dialogs.Texts(), QStringList{"'x5' is not a valid floating point value"});
+  QCOMPARE(plate->faces.FaceMaterial(0)->GetPower(), 0.0f);
+  form.edPower->setText("12.5");
+  QTest::keyClick(form.edPower, Qt::Key_Return);
+  QCOMPARE(plate->faces.FaceMaterial(0)->GetPower(), 12.5f);
+
+  w.dialogs.colors.push_back(QColor(0, 51, 255));
+  QTest::mouseClick(form.SpecularShape, Qt::LeftButton);
+  QCOMPARE(form.tbSpG->value(), 51);
+  QCOMPARE(plate->faces.FaceMaterial(0)->GetSpecular(), (rm::Color{0, 0.2f, 1, 1}));
+}
+
+// The texture dialog on a builder: opening a file puts the texture on every face; the
+// transparent colour chosen as pure red sets the red bar to 200 and the colour to (1, 0, 0);
+// a number that does not convert changes nothing; Remove takes the texture away.
+void PropertyDialogsTest::theTextureDialog() {
+  PlateWindow w;
+  // A 2 x 2 picture as a .ppm file.
+  WriteFile(w.work / "checker.ppm",
+            std::string("P6\n2 2\n255\n") +
+                std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\xff", 12));
+  w.Select("Plate");
+  w.form->cmdTextureClick();
+  app::TTextureForm& form = *w.form->TextureForm();
+  rm::MeshBuilder* plate = w.form->SelectedBuilder();
+  QCOMPARE(form.windowTitle(), QString("Builder Texture"));
+  QVERIFY(form.btnOpen->isEnabled() && !form.edColors->isEnabled());
+
+  w.dialogs.files.push_back(w.work.Path("nothing.ppm"));
+  form.btnOpen->click();
+  QCOMPARE(w.dialogs.Texts(), QStringList{"Could't load texture"});
+  QVERIFY(!plate->faces.FaceTexture(0));
+
+  w.dialogs.files.push_back(w.work.Path("checker.ppm"));
+  form.btnOpen->click();
+  QCOMPARE(w.dialogs.fileDialogs.back().title, QString("Open Texture"));
+  QVERIFY(plate->faces.FaceTexture(0));
+  QCOMPARE(plate->faces.FaceTexture(0), plate->faces.FaceTexture(1));
+  QCOMPARE(form.laTexPath->text(), w.work.Path("checker.ppm"));
+  QVERIFY(form.edColors->isEnabled());
+
+  w.dialogs.colors.push_back(QColor(255, 0, 0));
+  QTest::mouseClick(form.Shape, Qt::LeftButton);
+  QCOMPARE(form.tbRed->value(), 200);
+  QCOMPARE(plate->faces.FaceTexture(0)->GetDecalTransparentColor(), (rm::Color{1, 0, 0, 1}));
+
+  w.dialogs.shown.clear();
+  form.edShades->setText("many");
+  QTest::keyClick(form.edShades, Qt::Key_Return);
+  QCOMPARE(w.dialogs.Texts(), QStringList{"'many' is not a valid integer value"});
+  QCOMPARE(form.edShades->text(), QString::number(plate->faces.FaceTexture(0)->GetShades()));
+  form.edOriginX->setText("3");
+  form.edWidth->setText("2.5");
+  QTest::keyClick(form.edWidth, Qt::Key_Return);
+  int x = 0, y = 0;
+  plate->faces.FaceTexture(0)->GetDecalOrigin(x, y);
+  QCOMPARE(x, 3);
+  float width = 0, height = 0;
+  plate->faces.FaceTexture(0)->GetDecalSize(width, height);
+  QCOMPARE(width, 2.5f);
+
+  form.btnRemove->click();
+  QVERIFY(!plate->faces.FaceTexture(0));
+  QVERIFY(!form.edColors->isEnabled());
+}
+
+// "&New" for a builder makes a flat wrap with the defaults, applies it and shows the values;
+// "&Apply" stores the fields in order and stops at the first that does not convert; a face
+// edits the wrap of its builder.
+void PropertyDialogsTest::theWrapDialog() {
+  PlateWindow w;
+  w.Select("Plate");
+  w.form->cmdWrapClick();
+  app::TWrapForm& form = *w.form->WrapForm();
+  rm::MeshBuilder* plate = w.form->SelectedBuilder();
+  QCOMPARE(form.windowTitle(), QString("Builder Wrap"));
+  QVERIFY(form.btnNew->isEnabled() && !form.btnReApply->isEnabled());
+  form.btnNew->click();
+  QVERIFY(form.Wrap());
+  QCOMPARE(form.TypeCombo->currentText(), QString("FLAT"));
+  QStringList values;
+  for (QLineEdit* e : {form.edOX, form.edOY, form.edOZ, form.edZX, form.edZY, form.edZZ, form.edYX,
+                       form.edYY, form.edYZ, form.edTX, form.edTY, form.edSX, form.edSY}) {
+    values << e->text();
+  }
+  QCOMPARE(values, (QStringList{"0.00", "0.00", "0.00", "0.00", "1.00", "0.00", "0.00", "0.00",
+                                "1.00", "0.00", "0.00", "1.00", "1.00"}));
+  QCOMPARE(plate->textureCoordinates.size(), plate->vertices.size());
+  QVERIFY(w.form->Modified());
+
+  form.edOX->setText("1.5");
+  form.edOY->setText("2");
+  form.edOZ->setText("oops");
+  form.edZX->setText("7");
+  form.btnReApply->click();
+  QCOMPARE(w.dialogs.Texts(), QStringList{"'oops' is not a valid floating point value"});
+  QCOMPARE(form.Wrap()->ox, 1.5f);
+  QCOMPARE(form.Wrap()->oy, 2.0f);
+  QCOMPARE(form.Wrap()->oz, 0.0f);
+  QCOMPARE(form.Wrap()->dx, 0.0f);
+
+  form.edOZ->setText("0");
+  form.edSX->setText("2");
+  form.TypeCombo->setCurrentIndex(1);
+  form.btnReApply->click();
+  QCOMPARE(form.Wrap()->su, 2.0f);
+  QCOMPARE(form.Wrap()->type, rm::WrapType::Cylinder);
+
+  // A face: the wrap of the builder that holds it.
+  const QPoint corner = w.Pixel(w.Scene(), {0, 0, 0});
+  const QPoint inside = w.Pixel(w.Scene(), {1, 0.5f, 0});
+  w.Click(Qt::LeftButton, PlateWindow::Toward(corner, inside, 3));
+  QVERIFY(w.form->SelectedFace());
+  QCOMPARE(form.windowTitle(), QString("Face Wrap"));
+  QCOMPARE(form.edSX->text(), QString("2.00"));
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int result = 0;
   {
     EditorTest editor;
     result |= QTest::qExec(&editor, argc, argv);
+    PropertyDialogsTest dialogs;
+    result |= QTest::qExec(&dialogs, argc, argv);
   }
 #if defined(__SANITIZE_ADDRESS__)
   // The leak check runs while the GL driver is loaded (see design_form_test.cpp).

@@ -23,3 +23,14 @@ private slots:
   void cameraCommands();
   void dragWithManip();
 };
+
+class PropertyDialogsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void nothingSelectedDisablesAll();
+  void aFrameShowsItsMaterialMode();
+  void aNewMaterialIsAttachedAtTheFirstChange();
+  void theTextureDialog();
+  void theWrapDialog();
+};
