@@ -26,6 +26,7 @@
 #include "kinora/app/dialog_service.h"
 #include "kinora/app/material_form.h"
 #include "kinora/app/save_form.h"
+#include "kinora/app/setup_form.h"
 #include "kinora/app/splash_form.h"
 #include "kinora/app/split_panel.h"
 #include "kinora/app/texture_form.h"
@@ -147,6 +148,7 @@ TDesignForm::TDesignForm(DialogService& dialogs, const QString& startFile, QWidg
   materialForm_ = new TMaterialForm(dialogs_, this);
   textureForm_ = new TTextureForm(dialogs_, this);
   wrapForm_ = new TWrapForm(dialogs_, this);
+  setupForm_ = new TSetupForm(dialogs_, this);
   for (PropertyForm* form :
        std::initializer_list<PropertyForm*>{materialForm_, textureForm_, wrapForm_}) {
     form->OnUpdate = [this] { UpdateScene(); };
@@ -475,6 +477,7 @@ void TDesignForm::BuildMenus() {
 
   QMenu* optionsItem = NamedMenu(this, "OptionsItem", "&Options");
   bar->addMenu(optionsItem);
+  command(optionsItem, "cmdDirect3D", "&Direct3D Setup", {}, [this] { cmdDirect3DClick(); });
   command(optionsItem, "cmdBackColor", "&Back Color", {}, [this] { cmdBackColorClick(); });
 
   QAction* about = NamedAction(this, "cmdAbout", "&About");
@@ -672,6 +675,11 @@ void TDesignForm::paSplitMouseUp(int x) {
 
 void TDesignForm::cmdFileExitClick() {
   close();
+}
+
+void TDesignForm::cmdDirect3DClick() {
+  setupForm_->SetView(view_);
+  dialogs_.ExecModal(*setupForm_);
 }
 
 void TDesignForm::cmdBackColorClick() {

@@ -8,9 +8,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -24,6 +28,7 @@
 #include "kinora/app/dialog_service.h"
 #include "kinora/app/material_form.h"
 #include "kinora/app/save_form.h"
+#include "kinora/app/setup_form.h"
 #include "kinora/app/texture_form.h"
 #include "kinora/app/wrap_form.h"
 #include "kinora/scene/d3d_view.h"
@@ -99,6 +104,10 @@ std::function<int(QDialog&)> AcceptSaveForm() {
     static_cast<app::TSaveForm&>(dialog).btnOk->click();
     return int(dialog.result());
   };
+}
+
+QString FixedTextOf(float value) {
+  return QString::number(double(value), 'f', 2);
 }
 
 QToolButton* Button(const TDesignForm& form, const char* name) {
@@ -794,6 +803,215 @@ void PropertyDialogsTest::theWrapDialog() {
   QCOMPARE(form.edSX->text(), QString("2.00"));
 }
 
+namespace {
+
+// The setup dialog over a shown plate window, shown itself (without blocking).
+struct SetupWindow : PlateWindow {
+  app::TSetupForm& setup;
+  SetupWindow() : setup(*w().SetupForm()) {
+    setup.SetView(form->View());
+    setup.SetIniFile(work.Path("kinora.ini"));
+    setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&setup));
+  }
+  TDesignForm& w() { return *form; }
+  rm::Device& device() const { return *form->View()->GetDevice(); }
+};
+
+} // namespace
+
+// Choosing a shade mode changes only the shade bits of the quality, and the quality list follows;
+// the shades control doubles up to 8192 and halves down to 2 (1 from 3).
+void SetupFormTest::qualityModesAndShades() {
+  SetupWindow w;
+  QCOMPARE(w.setup.PageControl->currentWidget(), w.setup.tsRMDevice);
+  QVERIFY(!w.setup.btnOk->isEnabled() && !w.setup.btnSave->isEnabled());
+  QCOMPARE(w.setup.PageControl->tabText(0),
+           QString("RM Device 1[%1]").arg(rm::Device::All().size()));
+  w.device().SetQuality(136);
+  w.setup.FormActivate();
+  QCOMPARE(w.setup.QualityCombo->currentText(), QString("FLAT"));
+  w.setup.ShadeCombo->setCurrentIndex(1);
+  w.setup.ShadeComboClick();
+  QCOMPARE(w.device().GetQuality(), 137u);
+  QCOMPARE(w.setup.QualityCombo->currentText(), QString("GOURAUD"));
+  QVERIFY(w.setup.btnOk->isEnabled() && w.setup.btnSave->isEnabled());
+  w.setup.LightCombo->setCurrentIndex(0);
+  w.setup.LightComboClick();
+  QCOMPARE(w.device().GetQuality(), 129u);
+  QCOMPARE(w.setup.QualityCombo->currentText(), QString("UNKNOWN"));
+  w.setup.FillCombo->setCurrentIndex(1);
+  w.setup.FillComboClick();
+  QCOMPARE(w.device().GetQuality(), 65u);
+  w.setup.TextureCombo->setCurrentIndex(3);
+  w.setup.TextureComboClick();
+  QCOMPARE(w.device().GetTextureQuality(), 3);
+  w.setup.cbDither->click();
+  QCOMPARE(w.device().GetDither(), w.setup.cbDither->isChecked());
+
+  w.device().SetShades(256);
+  w.setup.FormActivate();
+  QStringList seen;
+  for (int i = 0; i < 7; ++i) {
+    w.setup.udShadesUp->click();
+    seen << w.setup.laShd->text();
+  }
+  QCOMPARE(seen, (QStringList{"512", "1024", "2048", "4096", "8192", "8192", "8192"}));
+  for (int i = 0; i < 14; ++i) {
+    w.setup.udShadesDown->click();
+  }
+  QCOMPARE(w.device().GetShades(), 2u);
+  w.device().SetShades(3); // not a power of two: the layer refuses it, 2 stays
+  w.setup.FormActivate();
+  QCOMPARE(w.setup.laShd->text(), QString::number(w.device().GetShades()));
+
+  // Cancel brings back what the dialog found when it opened.
+  w.setup.btnCancelClick();
+  QVERIFY(!w.setup.isVisible());
+}
+
+// The viewport page: Enter in a changed edit sets the value; a text that does not convert is
+// reported and changes nothing; Cancel restores the back plane found at the start.
+void SetupFormTest::viewportSettingsAndCancel() {
+  SetupWindow w;
+  rm::Viewport& viewport = *w.form->Vport()->GetViewport();
+  const float back = viewport.GetBack();
+  QCOMPARE(w.setup.lbVports->count(), 1);
+  QCOMPARE(w.setup.lbVports->item(0)->text(), viewport.GetName().size() < 2
+                                                  ? QString("NONAME_0")
+                                                  : QString::fromStdString(viewport.GetName()));
+  QCOMPARE(w.setup.edBack->text(), FixedTextOf(back));
+  w.setup.PageControl->setCurrentWidget(w.setup.tsRMViewports);
+  w.setup.edBack->setFocus();
+  w.setup.edBack->selectAll();
+  QTest::keyClicks(w.setup.edBack, "100");
+  QTest::keyClick(w.setup.edBack, Qt::Key_Return);
+  QCOMPARE(viewport.GetBack(), 100.0f);
+  QCOMPARE(w.setup.edBack->text(), QString("100.00"));
+
+  w.setup.edFront->setText("1..5");
+  w.setup.edFront->setModified(true);
+  QTest::keyClick(w.setup.edFront, Qt::Key_Return);
+  QCOMPARE(w.dialogs.Texts(), QStringList{"'1..5' is not a valid floating point value"});
+  QCOMPARE(viewport.GetFront(), 1.0f);
+
+  w.setup.edLeft->setText("-2");
+  w.setup.edRight->setText("2");
+  w.setup.edBottom->setText("-1");
+  w.setup.edTop->setText("1");
+  QTest::keyClick(w.setup.edTop, Qt::Key_Return);
+  float l = 0, r = 0, b = 0, t = 0;
+  viewport.GetPlane(l, r, b, t);
+  QCOMPARE((std::array{l, r, b, t}), (std::array{-2.0f, 2.0f, -1.0f, 1.0f}));
+  w.setup.rbOrthographic->click();
+  QCOMPARE(viewport.GetProjection(), rm::ProjectionType::Orthographic);
+
+  w.setup.btnCancel->click();
+  QCOMPARE(viewport.GetBack(), back);
+  QCOMPARE(viewport.GetProjection(), rm::ProjectionType::Perspective);
+}
+
+// Adding the same render state twice keeps one line with the last value; Execute sets and locks
+// the states on the immediate-mode device.
+void SetupFormTest::renderStates() {
+  SetupWindow w;
+  w.setup.RSTypeCombo->setCurrentIndex(0);
+  w.setup.RSTypeComboClick();
+  QCOMPARE(w.setup.RSValCombo->count(), 3);
+  w.setup.RSValCombo->setCurrentIndex(0);
+  w.setup.btnAdd->click();
+  w.setup.RSValCombo->setCurrentIndex(1);
+  w.setup.btnAdd->click();
+  w.setup.RSTypeCombo->setCurrentIndex(3);
+  w.setup.RSTypeComboClick();
+  w.setup.RSValCombo->setCurrentIndex(7);
+  w.setup.btnAdd->click();
+  QStringList lines;
+  for (int i = 0; i < w.setup.lbRS->count(); ++i) {
+    lines << w.setup.lbRS->item(i)->text();
+  }
+  QCOMPARE(lines, (QStringList{"D3DRENDERSTATE_CULLMODE=2", "D3DRENDERSTATE_ZFUNC=8"}));
+  w.setup.btnExec->click();
+  const rm::Ref<rm::ImmediateDevice> d3d = w.device().GetDirect3DDevice();
+  QCOMPARE(d3d->GetRenderState(rm::D3DRENDERSTATE_CULLMODE), 2u);
+  QVERIFY(d3d->IsLocked(rm::D3DRENDERSTATE_CULLMODE));
+  QCOMPARE(d3d->GetRenderState(rm::D3DRENDERSTATE_ZFUNC), 8u);
+  w.setup.lbRS->setCurrentRow(0);
+  w.setup.btnDelete->click();
+  QCOMPARE(w.setup.lbRS->count(), 1);
+}
+
+// The drivers the layer offers, the current one marked; a double click makes the device on
+// another driver.
+void SetupFormTest::drivers() {
+  SetupWindow w;
+  const auto& drivers = rm::EnumDrivers();
+  QCOMPARE(w.setup.lbDrivers->count(), int(drivers.size()));
+  QVERIFY(w.setup.lbDrivers->item(0)->text().endsWith(" [Current]"));
+  QCOMPARE(w.setup.DriversMemo->toPlainText().section('\n', 1, 1),
+           QString::fromStdString(drivers[0].guid.ToString()));
+  QVERIFY(w.setup.DriversMemo->toPlainText().contains("Color Model:\n\tD3DCOLOR_RGB"));
+  QVERIFY(drivers.size() >= 2);
+  w.setup.lbDrivers->setCurrentRow(1);
+  w.setup.lbDriversDblClick();
+  QCOMPARE(w.device().GetDriver().guid, drivers[1].guid);
+  QCOMPARE(w.device().GetColorModel(), drivers[1].Desc().colorModel);
+  QVERIFY(w.setup.rbMono->isChecked() == (drivers[1].Desc().colorModel == rm::ColorModel::Mono));
+  QVERIFY(!w.setup.btnOk->isEnabled());
+}
+
+// Save writes the settings that are now the baseline, beside the program or where told; a
+// folder that cannot be written is reported and Save stays offered.
+void SetupFormTest::saveWritesTheIniFile() {
+  SetupWindow w;
+  w.device().SetQuality(137);
+  w.device().SetShades(64);
+  w.device().SetTextureQuality(1);
+  w.setup.FormActivate();
+  w.setup.cbDither->setChecked(false);
+  w.setup.cbDitherClick();
+  w.setup.RSTypeCombo->setCurrentIndex(1);
+  w.setup.RSTypeComboClick();
+  w.setup.btnAdd->click();
+  w.setup.btnSave->click();
+  QVERIFY(!w.setup.btnSave->isEnabled());
+  const std::string ini = ReadFile(w.work / "kinora.ini");
+  const std::string device = "[D3DRMDevice]\nDither=0\nShades=64\nQuality=137\nTexQuality=1\n";
+  QVERIFY2(ini.rfind(device, 0) == 0, ini.c_str());
+  QVERIFY2(ini.find("\n[RenderStates]\nD3DRENDERSTATE_ZENABLE=1\n") != std::string::npos,
+           ini.c_str());
+  // Cancel now returns to what was saved.
+  w.device().SetShades(128);
+  w.setup.btnCancelClick();
+  QCOMPARE(w.device().GetShades(), 64u);
+
+  // Sections per named viewport only.
+  app::SetupViewportData named, unnamed;
+  named.name = "Main";
+  named.back = 3333;
+  named.front = 1;
+  named.field = 0.5f;
+  named.left = -0.5f;
+  named.right = 0.5f;
+  named.bottom = -0.5f;
+  named.top = 0.5f;
+  unnamed.name = "";
+  QCOMPARE(QString::fromStdString(app::SetupIniText(true, 16, 136, 0, {unnamed, named}, {})),
+           QString("[D3DRMDevice]\nDither=1\nShades=16\nQuality=136\nTexQuality=0\n\n[Main]\n"
+                   "Projection=0\nUniform=0\nFront=1\nBack=3333\nField=0.5\nLeft=-0.5\n"
+                   "Right=0.5\nBottom=-0.5\nTop=0.5\n\n[RenderStates]\n"));
+
+  w.setup.show();
+  w.setup.SetIniFile(w.work.Path("no such folder/kinora.ini"));
+  w.setup.cbDither->click();
+  w.setup.btnSave->click();
+  QCOMPARE(w.dialogs.shown.size(), 1);
+  QVERIFY(w.dialogs.shown[0].text.startsWith("The settings could not be saved to \"" +
+                                             w.work.Path("no such folder/kinora.ini") + "\""));
+  QCOMPARE(w.dialogs.shown[0].caption, QString("Save error"));
+  QVERIFY(w.setup.btnSave->isEnabled());
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int result = 0;
@@ -802,6 +1020,8 @@ int main(int argc, char** argv) {
     result |= QTest::qExec(&editor, argc, argv);
     PropertyDialogsTest dialogs;
     result |= QTest::qExec(&dialogs, argc, argv);
+    SetupFormTest setup;
+    result |= QTest::qExec(&setup, argc, argv);
   }
 #if defined(__SANITIZE_ADDRESS__)
   // The leak check runs while the GL driver is loaded (see design_form_test.cpp).

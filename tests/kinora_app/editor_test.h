@@ -34,3 +34,14 @@ private slots:
   void theTextureDialog();
   void theWrapDialog();
 };
+
+class SetupFormTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void qualityModesAndShades();
+  void viewportSettingsAndCancel();
+  void renderStates();
+  void drivers();
+  void saveWritesTheIniFile();
+};
