@@ -6,10 +6,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -20,6 +25,7 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <numbers>
+#include <sstream>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -31,7 +37,10 @@
 #include "kinora/app/setup_form.h"
 #include "kinora/app/texture_form.h"
 #include "kinora/app/wrap_form.h"
+#include "kinora/info/scene_report.h"
+#include "kinora/rm/retained_mode.h"
 #include "kinora/scene/d3d_view.h"
+#include "kinora/scene/scene_files.h"
 #include "kinora/scene/scene_ops.h"
 #include "kinora/scene/vport.h"
 #include "tests/kinora_app/editor_test.h"
@@ -1012,6 +1021,149 @@ void SetupFormTest::saveWritesTheIniFile() {
   QVERIFY(w.setup.btnSave->isEnabled());
 }
 
+namespace {
+
+// The JSON kinora-info prints for a scene file.
+QJsonObject InfoOf(const std::string& file) {
+  rm::RetainedMode rm;
+  const rm::Ref<rm::Frame> top = rm.CreateFrame(nullptr);
+  scene::SceneLoadReport report;
+  scene::LoadSceneFile(top.get(), file, nullptr, &report);
+  std::ostringstream out;
+  info::WriteSceneReport(out, *top, report, std::nullopt);
+  scene::ClearFrame(top.get());
+  return QJsonDocument::fromJson(QByteArray::fromStdString(out.str())).object();
+}
+
+QJsonObject Named(const QJsonArray& array, const QString& key, const QString& name) {
+  for (const QJsonValue& v : array) {
+    if (v.toObject()[key].toString() == name) {
+      return v.toObject();
+    }
+  }
+  return {};
+}
+
+} // namespace
+
+// A user opens the scene turnsim exported for the shaft job, picks the part in the view, gives
+// it a material and a colour, adds a light, moves and turns a frame, puts a texture on the part
+// with a cylinder wrap, saves the scene and opens it again: kinora-info's report of the saved
+// file shows every change, and so does the window after the reopening.
+void UserStoryTest::editTurnsimsSceneSaveAndReopen() {
+  Work work;
+  for (const QFileInfo& file : QDir(SAMPLES_DIR "/jobs/shaft").entryInfoList(QDir::Files)) {
+    QFile::copy(file.canonicalFilePath(), work.Path(file.fileName().toStdString()));
+  }
+  QProcess turnsim;
+  turnsim.setWorkingDirectory(work.Path("."));
+  turnsim.start(TURNSIM_BATCH, {"--quiet", "--scene", "shaft.~~"});
+  QVERIFY(turnsim.waitForFinished(60000));
+  QCOMPARE(turnsim.exitCode(), 0);
+  WriteFile(work / "stripes.ppm",
+            std::string("P6\n2 2\n255\n") +
+                std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\xff", 12));
+
+  ScriptedDialogService dialogs;
+  TDesignForm form(dialogs);
+  form.resize(1000, 800);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QCOMPARE(QString::fromStdString(form.SceneFrame()->GetName()), QString("aprox"));
+
+  // Pick the part: the first click selects it, its node and its box.
+  form.View()->SetReferenceFrame(form.SceneFrame());
+  const QPoint onPart = form.Vport()->ProjectPoint({0, 0, -40});
+  QTest::mouseClick(form.Vport(), Qt::LeftButton, {}, onPart);
+  QVERIFY(form.SelectedBuilder());
+  QCOMPARE(QString::fromStdString(form.SelectedBuilder()->GetName()), QString("Cylinder"));
+  QCOMPARE(form.Tree()->currentItem()->text(0), QString("Cylinder"));
+
+  // Its material: emissive and specular colours and a power.
+  Action(form, "cmdMaterial")->trigger();
+  app::TMaterialForm& material = *form.MaterialForm();
+  QVERIFY(material.isVisible());
+  QCOMPARE(material.windowTitle(), QString("Builder Material"));
+  if (!material.Material()) {
+    material.btnNew->click();
+  }
+  material.tbEmB->setValue(51);
+  material.tbSpR->setValue(255);
+  material.edPower->setText("20");
+  QTest::keyClick(material.edPower, Qt::Key_Return);
+  // Its colour.
+  dialogs.colors.push_back(QColor(255, 204, 0));
+  Action(form, "cmdColor")->trigger();
+
+  // A texture with a cylinder wrap.
+  Action(form, "cmdTexture")->trigger();
+  dialogs.files.push_back(work.Path("stripes.ppm"));
+  form.TextureForm()->btnOpen->click();
+  Action(form, "cmdWrap")->trigger();
+  app::TWrapForm& wrap = *form.WrapForm();
+  wrap.btnNew->click();
+  wrap.TypeCombo->setCurrentIndex(1);
+  wrap.edZX->setText("0");
+  wrap.edZY->setText("0");
+  wrap.edZZ->setText("1");
+  wrap.edYX->setText("0");
+  wrap.edYY->setText("1");
+  wrap.edYZ->setText("0");
+  wrap.edSY->setText("0.05");
+  wrap.btnReApply->click();
+
+  // A light in the scene frame; the frame RIGHT moved by 2 along x and turned by 90 degrees
+  // about y.
+  form.Tree()->setCurrentItem(form.Tree()->topLevelItem(0));
+  Action(form, "cmdSpot")->trigger();
+  form.Tree()->setCurrentItem(NodeNamed(*form.Tree(), "RIGHT"));
+  Edit(form, "edPos")->setText("2");
+  Button(form, "sbPosxPlus")->click();
+  Button(form, "sbRotyPlus")->click();
+  QVERIFY(form.Modified());
+  QCOMPARE(dialogs.unscripted, 0);
+  QVERIFY(dialogs.shown.isEmpty());
+
+  // Save, and reopen.
+  dialogs.files.push_back(work.Path("edited.x"));
+  dialogs.modals.push_back(AcceptSaveForm());
+  form.cmdSaveSceneClick(); // untitled: asks for a name
+  QCOMPARE(form.windowTitle(), QString("Kinora - edited.x"));
+  dialogs.files.push_back(work.Path("edited.x"));
+  form.cmdOpenSceneClick();
+  QCOMPARE(form.windowTitle(), QString("Kinora - edited.x"));
+  QVERIFY(NodeNamed(*form.Tree(), "SPOT"));
+  QCOMPARE(dialogs.unscripted, 0);
+  QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.Texts().join('\n')));
+
+  const QJsonObject info = InfoOf((work / "edited.x").string());
+  QCOMPARE(info["load"].toObject()["result"].toString(), QString("ok"));
+  const QJsonObject cylinder = Named(info["meshes"].toArray(), "name", "Cylinder");
+  QVERIFY(!cylinder.isEmpty());
+  const QJsonArray materials = cylinder["materials"].toArray();
+  QCOMPARE(materials.size(), 1); // one material for the whole part now
+  const QJsonObject m = materials[0].toObject();
+  QCOMPARE(m["power"].toDouble(), 20.0);
+  QCOMPARE(m["emissive"].toArray()[2].toDouble(), 0.2);
+  QCOMPARE(m["specular"].toArray()[0].toDouble(), 1.0);
+  QCOMPARE(m["face_color"].toArray()[0].toDouble(), 1.0);
+  QCOMPARE(m["face_color"].toArray()[1].toDouble(), 0.8);
+  QCOMPARE(m["face_color"].toArray()[2].toDouble(), 0.0);
+  QVERIFY2(m["texture"].toString().endsWith("stripes.ppm"), qPrintable(m["texture"].toString()));
+  QCOMPARE(cylinder["texture_coords"].toInt(), cylinder["vertices"].toInt());
+  const QJsonObject wrapInfo = Named(info["wraps"].toArray(), "builder", "Cylinder");
+  QCOMPARE(wrapInfo["type_name"].toString(), QString("CYLINDER"));
+  QCOMPARE(wrapInfo["scale_uv"].toArray()[1].toDouble(), 0.05);
+  const QJsonObject spot = Named(info["lights"].toArray(), "name", "SPOT");
+  QCOMPARE(spot["frame"].toString(), QString("aprox"));
+  const QJsonObject right = Named(info["frames"].toArray(), "name", "RIGHT");
+  const QJsonArray position = right["position_in_parent"].toArray();
+  QCOMPARE(position[0].toDouble(), 14.0); // 12 + 2
+  const QJsonArray rows = right["transform"].toArray();
+  QVERIFY(std::fabs(rows[0].toArray()[2].toDouble() + 1) < 1e-5); // x turned onto -z
+  QVERIFY(!info.contains("error"));
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int result = 0;
@@ -1022,6 +1174,8 @@ int main(int argc, char** argv) {
     result |= QTest::qExec(&dialogs, argc, argv);
     SetupFormTest setup;
     result |= QTest::qExec(&setup, argc, argv);
+    UserStoryTest story;
+    result |= QTest::qExec(&story, argc, argv);
   }
 #if defined(__SANITIZE_ADDRESS__)
   // The leak check runs while the GL driver is loaded (see design_form_test.cpp).

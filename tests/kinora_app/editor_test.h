@@ -45,3 +45,11 @@ private slots:
   void drivers();
   void saveWritesTheIniFile();
 };
+
+// The whole story through the widgets, on the scene turnsim exports.
+class UserStoryTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void editTurnsimsSceneSaveAndReopen();
+};
