@@ -671,6 +671,9 @@ void TDesignForm::resizeEvent(QResizeEvent* event) {
 void TDesignForm::paSplitMouseUp(int x) {
   const int width = x + paSplit_->x() - paSplit_->width() / 2 - kTransformWidth;
   tree_->setFixedWidth(std::clamp(width, 0, std::max(0, maxTreeWidth_)));
+  // The tree starts hidden; dragging the splitter to the right brings it out, back to the left
+  // edge puts it away.
+  tree_->setVisible(tree_->width() > 0);
 }
 
 void TDesignForm::cmdFileExitClick() {

@@ -1123,6 +1123,10 @@ void UserStoryTest::editTurnsimsSceneSaveAndReopen() {
   QVERIFY(form.Modified());
   QCOMPARE(dialogs.unscripted, 0);
   QVERIFY(dialogs.shown.isEmpty());
+  // The tree, hidden at start, comes out with the splitter.
+  QVERIFY(form.Tree()->isHidden());
+  form.paSplitMouseUp(200);
+  QVERIFY(form.Tree()->isVisible());
 
   // Save, and reopen.
   dialogs.files.push_back(work.Path("edited.x"));
