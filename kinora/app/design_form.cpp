@@ -189,6 +189,9 @@ TDesignForm::TDesignForm(DialogService& dialogs, const QString& startFile, QWidg
 }
 
 TDesignForm::~TDesignForm() {
+  if (setupForm_) {
+    setupForm_->SetView(nullptr);
+  }
   if (view_) {
     view_->OnRedraw = nullptr;
     for (scene::MoveAction* binding : std::vector(view_->Bindings())) {
@@ -652,14 +655,10 @@ void TDesignForm::Projection(const QString& caption) {
 }
 
 void TDesignForm::edCameraStepExit() {
-  bool ok = false;
-  const float step = edCameraStep_->text().toFloat(&ok);
-  if (!ok) {
-    dialogs_.Error(QString("'%1' is not a valid floating point value").arg(edCameraStep_->text()),
-                   kTitle);
-    return;
+  float step = 0;
+  if (ReadNumber(edCameraStep_, step)) {
+    stepCtrl_.SetSpeed(step);
   }
-  stepCtrl_.SetSpeed(step);
 }
 
 void TDesignForm::resizeEvent(QResizeEvent* event) {

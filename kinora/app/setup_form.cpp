@@ -346,6 +346,13 @@ void TSetupForm::BuildDriverPage() {
   row->addWidget(DriversMemo, 1);
 }
 
+void TSetupForm::SetView(scene::TD3dView* view) {
+  if (view != view_) {
+    ReleaseDevice();
+  }
+  view_ = view;
+}
+
 QString TSetupForm::IniFile() const {
   if (!iniFile_.isEmpty()) {
     return iniFile_;

@@ -62,8 +62,9 @@ public:
   TSetupForm(DialogService& dialogs, QWidget* parent = nullptr);
   ~TSetupForm() override;
 
-  // The view whose device the dialog edits and whose driver it may change.
-  void SetView(scene::TD3dView* view) { view_ = view; }
+  // The view whose device the dialog edits and whose driver it may change; null lets go of the
+  // device (the window is going).
+  void SetView(scene::TD3dView* view);
   // The .ini file Save writes: the program's path with ".ini" for its extension, unless set.
   void SetIniFile(const QString& file) { iniFile_ = file; }
   QString IniFile() const;
