@@ -253,7 +253,8 @@ void TDesignForm::BuildPanels() {
   view_->setObjectName("D3dView");
   row->addWidget(view_, 1);
   vport_ = new scene::TVport(view_);
-  vport_->setObjectName("Vport");
+  // Made here, not in a form: it has no component name, and so its viewport none either (the
+  // setup dialog lists it as "NONAME_0" and writes no section for it).
   vport_->OnMouseDown = [this](scene::TVport&, Qt::MouseButton button, scene::ShiftState, int x,
                                int y) { PickAt(button, x, y); };
   vport_->OnMouseMove = [this](scene::TVport& sender, scene::ShiftState, int x, int y) {

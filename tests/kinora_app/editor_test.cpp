@@ -886,9 +886,7 @@ void SetupFormTest::viewportSettingsAndCancel() {
   rm::Viewport& viewport = *w.form->Vport()->GetViewport();
   const float back = viewport.GetBack();
   QCOMPARE(w.setup.lbVports->count(), 1);
-  QCOMPARE(w.setup.lbVports->item(0)->text(), viewport.GetName().size() < 2
-                                                  ? QString("NONAME_0")
-                                                  : QString::fromStdString(viewport.GetName()));
+  QCOMPARE(w.setup.lbVports->item(0)->text(), QString("NONAME_0"));
   QCOMPARE(w.setup.edBack->text(), FixedTextOf(back));
   w.setup.PageControl->setCurrentWidget(w.setup.tsRMViewports);
   w.setup.edBack->setFocus();
@@ -987,8 +985,9 @@ void SetupFormTest::saveWritesTheIniFile() {
   const std::string ini = ReadFile(w.work / "kinora.ini");
   const std::string device = "[D3DRMDevice]\nDither=0\nShades=64\nQuality=137\nTexQuality=1\n";
   QVERIFY2(ini.rfind(device, 0) == 0, ini.c_str());
-  QVERIFY2(ini.find("\n[RenderStates]\nD3DRENDERSTATE_ZENABLE=1\n") != std::string::npos,
-           ini.c_str());
+  // The editor's viewport has no name: no section of its own.
+  QCOMPARE(QString::fromStdString(ini),
+           QString::fromStdString(device + "\n[RenderStates]\nD3DRENDERSTATE_ZENABLE=1\n"));
   // Cancel now returns to what was saved.
   w.device().SetShades(128);
   w.setup.btnCancelClick();
