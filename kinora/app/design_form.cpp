@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,15 +17,21 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <array>
 #include <cstring>
 
 #include "kinora/app/dialog_service.h"
+#include "kinora/app/material_form.h"
 #include "kinora/app/save_form.h"
+#include "kinora/app/setup_form.h"
 #include "kinora/app/splash_form.h"
 #include "kinora/app/split_panel.h"
+#include "kinora/app/texture_form.h"
 #include "kinora/app/texture_loader.h"
+#include "kinora/app/wrap_form.h"
 #include "kinora/rm/texture_files.h"
 #include "kinora/scene/d3d_view.h"
 #include "kinora/scene/scene_ops.h"
@@ -137,6 +145,14 @@ TDesignForm::TDesignForm(DialogService& dialogs, const QString& startFile, QWidg
   BuildPanels();
   BuildMenus();
   saveForm_ = new TSaveForm(this);
+  materialForm_ = new TMaterialForm(dialogs_, this);
+  textureForm_ = new TTextureForm(dialogs_, this);
+  wrapForm_ = new TWrapForm(dialogs_, this);
+  setupForm_ = new TSetupForm(dialogs_, this);
+  for (PropertyForm* form :
+       std::initializer_list<PropertyForm*>{materialForm_, textureForm_, wrapForm_}) {
+    form->OnUpdate = [this] { UpdateScene(); };
+  }
 
   // The view and its viewport, the keypad camera, the device.
   view_->SetColor(QColor(0, 128, 128));
@@ -173,6 +189,9 @@ TDesignForm::TDesignForm(DialogService& dialogs, const QString& startFile, QWidg
 }
 
 TDesignForm::~TDesignForm() {
+  if (setupForm_) {
+    setupForm_->SetView(nullptr);
+  }
   if (view_) {
     view_->OnRedraw = nullptr;
     for (scene::MoveAction* binding : std::vector(view_->Bindings())) {
@@ -194,24 +213,10 @@ void TDesignForm::BuildPanels() {
   paTransform_->setFrameShape(QFrame::StyledPanel);
   auto* column = new QVBoxLayout(paTransform_);
   column->setContentsMargins(2, 2, 2, 2);
-  const auto edit = [&](const char* name, const char* text) {
-    auto* e = new QLineEdit(text, paTransform_);
-    e->setObjectName(name);
-    column->addWidget(e);
-    return e;
-  };
-  edit("edScale", "1.1");
-  edit("edPos", "1");
-  edit("edRot", "90");
-  edCameraStep_ = edit("edCameraStep", "1");
-  connect(edCameraStep_, &QLineEdit::editingFinished, this, [this] { edCameraStepExit(); });
-  auto* manip = new QCheckBox("&Manip", paTransform_);
-  manip->setObjectName("Manip");
-  column->addWidget(manip);
-  column->addStretch();
+  BuildTransformPanel(column);
   row->addWidget(paTransform_);
 
-  tree_ = new QTreeWidget(central);
+  tree_ = new SceneTree(central);
   tree_->setObjectName("Tree");
   tree_->setHeaderHidden(true);
   tree_->setFixedWidth(kTreeWidth);
@@ -233,6 +238,11 @@ void TDesignForm::BuildPanels() {
           [this](QTreeWidgetItem* node) { TreeChange(node); });
   connect(tree_, &QTreeWidget::itemChanged, this,
           [this](QTreeWidgetItem* node) { TreeEdited(node); });
+  tree_->OnMouseDown = [this](bool ctrl) { TreeMouseDown(ctrl); };
+  tree_->OnStartDrag = [this] { TreeStartDrag(); };
+  tree_->OnDragOver = [this](QTreeWidgetItem* node) { return TreeDragOver(node); };
+  tree_->OnDragDrop = [this](QTreeWidgetItem* node) { TreeDragDrop(node); };
+  tree_->OnEndDrag = [this] { TreeEndDrag(); };
 
   paSplit_ = new SplitPanel(central);
   paSplit_->setObjectName("paSplit");
@@ -243,7 +253,14 @@ void TDesignForm::BuildPanels() {
   view_->setObjectName("D3dView");
   row->addWidget(view_, 1);
   vport_ = new scene::TVport(view_);
-  vport_->setObjectName("Vport");
+  // Made here, not in a form: it has no component name, and so its viewport none either (the
+  // setup dialog lists it as "NONAME_0" and writes no section for it).
+  vport_->OnMouseDown = [this](scene::TVport&, Qt::MouseButton button, scene::ShiftState, int x,
+                               int y) { PickAt(button, x, y); };
+  vport_->OnMouseMove = [this](scene::TVport& sender, scene::ShiftState, int x, int y) {
+    DragSelection(QGuiApplication::mouseButtons(), x, y);
+    (void)sender;
+  };
   setCentralWidget(central);
 
   // Two status bars at the bottom, the box above the positions.
@@ -294,6 +311,72 @@ void TDesignForm::BuildPanels() {
   setStatusBar(dock);
 }
 
+void TDesignForm::BuildTransformPanel(QVBoxLayout* column) {
+  QFont small = paTransform_->font();
+  small.setPointSizeF(std::max(6.0, small.pointSizeF() - 2));
+  paTransform_->setFont(small);
+  const auto edit = [&](const char* name, const char* text, const char* hint) {
+    auto* e = new QLineEdit(text, paTransform_);
+    e->setObjectName(name);
+    e->setToolTip(hint);
+    column->addWidget(e);
+    return e;
+  };
+  // Two buttons a row: the grow and shrink, the positive and negative of each axis.
+  const auto buttons = [&](std::initializer_list<std::array<const char*, 3>> list,
+                           void (TDesignForm::*handler)(const QString&)) {
+    auto* grid = new QGridLayout;
+    grid->setSpacing(1);
+    int i = 0;
+    for (const auto& [name, caption, hint] : list) {
+      auto* button = new QToolButton(paTransform_);
+      button->setObjectName(name);
+      button->setText(caption);
+      button->setToolTip(hint);
+      button->setAutoRaise(true);
+      button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+      const QString text = caption;
+      connect(button, &QToolButton::clicked, this,
+              [this, handler, text] { (this->*handler)(text); });
+      grid->addWidget(button, i / 2, i % 2);
+      ++i;
+    }
+    column->addLayout(grid);
+  };
+  edScale_ = edit("edScale", "1.1", "Scale step");
+  buttons({{"sbScalexMul", "X*", "X-Scale grow"},
+           {"sbScalexDiv", "X/", "X-Scale shrink"},
+           {"sbScaleyMul", "Y*", "Y-Scale grow"},
+           {"sbScaleyDiv", "Y/", "Y-Scale shrink"},
+           {"sbScalezMul", "Z*", "Z-Scale grow"},
+           {"sbScalezDiv", "Z/", "Z-Scale shrink"},
+           {"sbScaleAllMul", "All *", "Grow"},
+           {"sbScaleAllDiv", "All /", "Shrink"}},
+          &TDesignForm::ScaleClick);
+  edPos_ = edit("edPos", "1", "Translate step");
+  buttons({{"sbPosxPlus", "X+", "X-Positive translate"},
+           {"sbPosxMinus", "X-", "X-Negative translate"},
+           {"sbPosyPlus", "Y+", "Y-Positive translate"},
+           {"sbPosyMinus", "Y-", "Y-Negative translate"},
+           {"sbPoszPlus", "Z+", "Z-Positive translate"},
+           {"sbPoszMinus", "Z-", "Z-Negative translate"}},
+          &TDesignForm::PositionClick);
+  edRot_ = edit("edRot", "90", "Degree of rotation");
+  buttons({{"sbRotxPlus", "(X)+", "X-Clockwise rotate"},
+           {"sbRotxMinus", "(X)-", "X-Counterclockwise rotate"},
+           {"sbRotyPlus", "(Y)+", "Y-Clockwise rotate"},
+           {"sbRotyMinus", "(Y)-", "Y-Counterclockwise rotate"},
+           {"sbRotzPlus", "(Z)+", "Z-Clockwise rotate"},
+           {"sbRotzMinus", "(Z)-", "Z-Counterclockwise rotate"}},
+          &TDesignForm::RotateClick);
+  edCameraStep_ = edit("edCameraStep", "1", "Camera step");
+  connect(edCameraStep_, &QLineEdit::editingFinished, this, [this] { edCameraStepExit(); });
+  manip_ = new QCheckBox("&Manip", paTransform_);
+  manip_->setObjectName("Manip");
+  column->addWidget(manip_);
+  column->addStretch();
+}
+
 void TDesignForm::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("Menu");
@@ -328,6 +411,51 @@ void TDesignForm::BuildMenus() {
   fileItem->addSeparator();
   command(fileItem, "cmdFileExit", "E&xit", {}, [this] { cmdFileExitClick(); });
 
+  QMenu* editItem = NamedMenu(this, "EditItem", "&Edit");
+  bar->addMenu(editItem);
+  command(editItem, "cmdDelete", "&Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+          [this] { cmdDeleteClick(); });
+  command(editItem, "cmdCut", "Cu&t", QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+          [this] { cmdCutClick(); });
+  cmdCopy_ = command(editItem, "cmdCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_Insert),
+                     [this] { cmdCopyClick(); });
+  cmdPasteCopy_ =
+      command(editItem, "cmdPasteCopy", "&Paste copy", QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+              [this] { cmdPasteCopyClick(); });
+  cmdPasteRef_ =
+      command(editItem, "cmdPasteRef", "P&aste reference",
+              QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Insert), [this] { cmdPasteRefClick(); });
+  SetPasteEnabled(false, false);
+
+  QMenu* newItem = NamedMenu(this, "NewItem", "&New");
+  bar->addMenu(newItem);
+  command(newItem, "cmdNewFrame", "&Frame", {}, [this] { cmdNewFrameClick(); });
+  QMenu* lightItem = NamedMenu(this, "LightItem", "&Light");
+  newItem->addMenu(lightItem);
+  const std::pair<const char*, const char*> lights[] = {{"cmdAmbient", "&Ambient"},
+                                                        {"cmdPoint", "&Point"},
+                                                        {"cmdSpot", "&Spot"},
+                                                        {"cmdDirectional", "&Directional"},
+                                                        {"cmdParallelpoint", "Para&llelpoint"}};
+  const rm::LightType types[] = {rm::LightType::Ambient, rm::LightType::Point, rm::LightType::Spot,
+                                 rm::LightType::Directional, rm::LightType::ParallelPoint};
+  for (int i = 0; i < 5; ++i) {
+    const rm::LightType type = types[i];
+    command(lightItem, lights[i].first, lights[i].second, {},
+            [this, type] { NewLightClick(type); });
+  }
+
+  QMenu* tools = NamedMenu(this, "Tools1", "Too&ls");
+  bar->addMenu(tools);
+  command(tools, "cmdTexture", "Te&xture", QKeySequence(Qt::CTRL | Qt::Key_X),
+          [this] { cmdTextureClick(); });
+  command(tools, "cmdMaterial", "&Material", QKeySequence(Qt::CTRL | Qt::Key_M),
+          [this] { cmdMaterialClick(); });
+  command(tools, "cmdColor", "&Color", QKeySequence(Qt::CTRL | Qt::Key_L),
+          [this] { cmdColorClick(); });
+  command(tools, "cmdWrap", "&Wrap", QKeySequence(Qt::CTRL | Qt::Key_W),
+          [this] { cmdWrapClick(); });
+
   QMenu* treeItem = NamedMenu(this, "TreeItem", "&Tree");
   bar->addMenu(treeItem)->setVisible(false);
   command(treeItem, "cmdCollapse", "&Collapse", QKeySequence(Qt::CTRL | Qt::Key_C),
@@ -339,7 +467,12 @@ void TDesignForm::BuildMenus() {
   command(treeItem, "cmdRebuildTree", "&Rebuild Tree", {}, [this] { RebuildTree(); });
 
   QMenu* viewItem = NamedMenu(this, "ViewItem", "&View");
-  bar->addMenu(viewItem)->setVisible(false);
+  bar->addMenu(viewItem);
+  command(viewItem, "cmdLookAt", "Look &At", QKeySequence(Qt::CTRL | Qt::Key_A),
+          [this] { cmdLookAtClick(); });
+  command(viewItem, "cmdLookFrom", "Look F&rom", QKeySequence(Qt::CTRL | Qt::Key_R),
+          [this] { cmdLookFromClick(); });
+  viewItem->addSeparator();
   for (int preset = 1; preset <= scene::kViewPresetCount; ++preset) {
     const QString caption = scene::ViewPresetCaption(preset);
     const QByteArray name = "cmdView" + QByteArray::number(preset);
@@ -348,6 +481,7 @@ void TDesignForm::BuildMenus() {
 
   QMenu* optionsItem = NamedMenu(this, "OptionsItem", "&Options");
   bar->addMenu(optionsItem);
+  command(optionsItem, "cmdDirect3D", "&Direct3D Setup", {}, [this] { cmdDirect3DClick(); });
   command(optionsItem, "cmdBackColor", "&Back Color", {}, [this] { cmdBackColorClick(); });
 
   QAction* about = NamedAction(this, "cmdAbout", "&About");
@@ -419,10 +553,26 @@ void TDesignForm::AddFrameNodes(QTreeWidgetItem* parent, rm::Frame* frame) {
 }
 
 void TDesignForm::RebuildTree() {
+  // The clipboard stays on its object: on the first node that shows it afterwards.
+  const rm::Object* clipboard = NodeObject(clipboardNode_);
+  const bool cutMark = clipboardNode_ && clipboardNode_->data(0, Qt::UserRole + 2).toBool();
+  clipboardNode_ = nullptr;
   updatingTree_ = true;
   tree_->setUpdatesEnabled(false);
   tree_->clear();
   AddFrameNodes(nullptr, sceneFrame_.get());
+  for (QTreeWidgetItemIterator it(tree_); clipboard && *it; ++it) {
+    if (NodeObject(*it) == clipboard) {
+      clipboardNode_ = *it;
+      clipboardNode_->setData(0, Qt::UserRole + 2, cutMark);
+      clipboardNode_->setForeground(0, cutMark ? QBrush(Qt::gray) : QBrush());
+      break;
+    }
+  }
+  if (!clipboardNode_) {
+    cut_ = false;
+    SetPasteEnabled(false, false);
+  }
   tree_->expandAll();
   tree_->setUpdatesEnabled(true);
   updatingTree_ = false;
@@ -438,17 +588,6 @@ QTreeWidgetItem* TDesignForm::CurrentFrameNode() const {
   return nullptr;
 }
 
-void TDesignForm::TreeChange(QTreeWidgetItem* node) {
-  if (updatingTree_) {
-    return;
-  }
-  rm::Object* object = NodeObject(node);
-  QTreeWidgetItem* frameNode = CurrentFrameNode();
-  selectedFrame_ = frameNode ? static_cast<rm::Frame*>(NodeObject(frameNode)) : nullptr;
-  selectedBuilder_ = scene::IsBuilder(object) ? static_cast<rm::MeshBuilder*>(object) : nullptr;
-  ShowSelection();
-}
-
 void TDesignForm::TreeEdited(QTreeWidgetItem* node) {
   if (updatingTree_ || !node) {
     return;
@@ -458,42 +597,8 @@ void TDesignForm::TreeEdited(QTreeWidgetItem* node) {
     object->SetName(node->text(0).toStdString());
     MarkModified();
     TreeChange(node);
+    clipboardNode_ = nullptr;
   }
-}
-
-void TDesignForm::ShowSelection() {
-  if (!statBar_ || statPanels_.size() < 13) {
-    return;
-  }
-  statBar_->clearMessage();
-  const auto fixed = [](float v) { return QString::number(double(v), 'f', 2); };
-  rm::Frame* frame = selectedFrame_.get();
-  const rm::Vector world = frame ? frame->GetPosition(view_->GetRootFrame()) : rm::Vector{};
-  const rm::Vector local = frame ? frame->GetPosition(frame->GetParent()) : rm::Vector{};
-  const float values[] = {world.x, world.y, world.z, local.x, local.y, local.z};
-  for (int i = 0; i < 6; ++i) {
-    statPanels_[std::size_t(1 + 2 * i)]->setText(frame ? fixed(values[i]) : QString());
-  }
-  const rm::Object* object = NodeObject(tree_->currentItem());
-  statPanels_[12]->setText(
-      object ? QString("%1 - %2").arg(QString::fromStdString(scene::ClassNameOf(object)),
-                                      QString::fromStdString(scene::NameOf(object)))
-             : QString());
-  rm::Box box;
-  if (selectedBuilder_) {
-    box = selectedBuilder_->GetBox().value_or(rm::Box{});
-  } else if (!frame || rm::Failed(scene::FrameBox(frame, box))) {
-    box = {};
-  }
-  const auto triple = [&](rm::Vector v, const char* between) {
-    return QString::asprintf("%.2f", double(v.x)) + between +
-           QString::asprintf("%.2f", double(v.y)) + between +
-           QString::asprintf("%.2f", double(v.z));
-  };
-  boxPanels_[1]->setText(triple(box.min, " ; "));
-  boxPanels_[3]->setText(triple(box.max, " ; "));
-  boxPanels_[5]->setText(triple(box.max - box.min, " x "));
-  view_->SetReferenceFrame(frame);
 }
 
 void TDesignForm::SetStatus(const QString& text) {
@@ -551,14 +656,10 @@ void TDesignForm::Projection(const QString& caption) {
 }
 
 void TDesignForm::edCameraStepExit() {
-  bool ok = false;
-  const float step = edCameraStep_->text().toFloat(&ok);
-  if (!ok) {
-    dialogs_.Error(QString("'%1' is not a valid floating point value").arg(edCameraStep_->text()),
-                   kTitle);
-    return;
+  float step = 0;
+  if (ReadNumber(edCameraStep_, step)) {
+    stepCtrl_.SetSpeed(step);
   }
-  stepCtrl_.SetSpeed(step);
 }
 
 void TDesignForm::resizeEvent(QResizeEvent* event) {
@@ -570,10 +671,18 @@ void TDesignForm::resizeEvent(QResizeEvent* event) {
 void TDesignForm::paSplitMouseUp(int x) {
   const int width = x + paSplit_->x() - paSplit_->width() / 2 - kTransformWidth;
   tree_->setFixedWidth(std::clamp(width, 0, std::max(0, maxTreeWidth_)));
+  // The tree starts hidden; dragging the splitter to the right brings it out, back to the left
+  // edge puts it away.
+  tree_->setVisible(tree_->width() > 0);
 }
 
 void TDesignForm::cmdFileExitClick() {
   close();
+}
+
+void TDesignForm::cmdDirect3DClick() {
+  setupForm_->SetView(view_);
+  dialogs_.ExecModal(*setupForm_);
 }
 
 void TDesignForm::cmdBackColorClick() {
@@ -601,8 +710,7 @@ void TDesignForm::closeEvent(QCloseEvent* event) {
   if (sceneFrame_) {
     scene::ClearFrame(sceneFrame_.get());
   }
-  selectedFrame_.reset();
-  selectedBuilder_.reset();
+  DropSelection();
   event->accept();
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+#include "kinora/app/scene_tree.h"
 #include "kinora/rm/retained_mode.h"
 #include "kinora/scene/sample_ctrl.h"
 
@@ -20,6 +21,8 @@ class QMenu;
 class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QToolButton;
+class QVBoxLayout;
 
 namespace kinora::scene {
 class TD3dView;
@@ -30,6 +33,10 @@ namespace kinora::app {
 
 class DialogService;
 class SplitPanel;
+class TMaterialForm;
+class TTextureForm;
+class TWrapForm;
+class TSetupForm;
 class TSaveForm;
 class TSplashForm;
 
@@ -103,6 +110,54 @@ public:
   void FindSelected();
   void Projection(const QString& caption);
 
+  // Editing: selection from the tree and by picking, the status display, dragging with Manip.
+  void TreeChange(QTreeWidgetItem* node);
+  // A mouse button pressed on the viewport at (x, y), in the viewport's pixels.
+  void PickAt(Qt::MouseButton button, int x, int y);
+  // The mouse moved over the viewport with `buttons` held.
+  void DragSelection(Qt::MouseButtons buttons, int x, int y);
+  void ShowSelection();
+  // The clipboard, delete and new objects.
+  void cmdCopyClick();
+  void cmdCutClick();
+  void cmdPasteCopyClick();
+  void cmdPasteRefClick();
+  void cmdDeleteClick();
+  void cmdNewFrameClick();
+  void NewLightClick(rm::LightType type);
+  // Drag and drop in the tree: the press (Ctrl held: the drop copies), the start, whether a
+  // node takes the drop, the drop and the end.
+  void TreeMouseDown(bool ctrl);
+  void TreeStartDrag();
+  bool TreeDragOver(QTreeWidgetItem* node) const;
+  void TreeDragDrop(QTreeWidgetItem* node);
+  void TreeEndDrag();
+  // The transform panel's buttons, by caption ("X*", "All /", "Y-", "(Z)+" and so on).
+  void ScaleClick(const QString& caption);
+  void PositionClick(const QString& caption);
+  void RotateClick(const QString& caption);
+  void cmdColorClick();
+  void cmdLookAtClick();
+  void cmdLookFromClick();
+  // The property dialogs and the device setup.
+  void cmdMaterialClick();
+  void cmdTextureClick();
+  void cmdWrapClick();
+  void cmdDirect3DClick();
+
+  // The selection.
+  rm::Frame* SelectedFrame() const { return selectedFrame_.get(); }
+  rm::MeshBuilder* SelectedBuilder() const { return selectedBuilder_.get(); }
+  rm::Face* SelectedFace() const { return selectedFace_.get(); }
+  int SelectedVertex() const { return selectedVertex_; }
+  rm::Texture* SelectedTexture() const { return selectedTexture_.get(); }
+  QTreeWidgetItem* ClipboardNode() const { return clipboardNode_; }
+  rm::Object* NodeObject(const QTreeWidgetItem* node) const;
+  TMaterialForm* MaterialForm() const { return materialForm_; }
+  TTextureForm* TextureForm() const { return textureForm_; }
+  TWrapForm* WrapForm() const { return wrapForm_; }
+  TSetupForm* SetupForm() const { return setupForm_; }
+
   scene::TD3dView* View() const { return view_; }
   scene::TVport* Vport() const { return vport_; }
   scene::TSampleStepCtrl& StepCtrl() { return stepCtrl_; }
@@ -120,21 +175,39 @@ protected:
 private:
   // New: false when the user cancelled the question.
   bool NewScene();
+  // Removes the lights that the current scene's file tied to the camera frame.
+  void DropCameraLights();
   void BuildMenus();
   void BuildPanels();
+  void BuildTransformPanel(QVBoxLayout* column);
   QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, rm::Object* object);
   void AddFrameNodes(QTreeWidgetItem* parent, rm::Frame* frame);
   void RefreshNode(QTreeWidgetItem* node) const;
-  void TreeChange(QTreeWidgetItem* node);
   void TreeEdited(QTreeWidgetItem* node);
-  void ShowSelection();
+  // The vertex of the selected face within 5 pixels of (x, y), as an index of the builder.
+  void PickVertex(int x, int y);
+  void MoveClipboard();
+  void PasteClipboard();
+  void DeleteNode(QTreeWidgetItem* node);
+  // Hands the property dialogs what they edit: the material, texture and wrap dialog's object.
+  void ShowInDialogs(rm::Object* material, rm::Object* texture, rm::Object* wrap);
+  void ShowSelectionInDialogs();
+  void ShowTool(QDialog* form);
+  // Forgets the selection's objects before the nodes that show them go.
+  void DropSelection();
+  // Adds a node for a new object under the target node, shows and selects it.
+  void AddNewNode(QTreeWidgetItem* target, rm::Object* object);
+  void SetPasteEnabled(bool copy, bool reference);
+  // The number in the edit, read with "." as the decimal separator; a text that does not
+  // convert is reported and gives false.
+  bool ReadNumber(const QLineEdit* edit, float& value);
+  rm::Frame* NodeFrame(const QTreeWidgetItem* node) const;
   void SetStatus(const QString& text);
   void ClearStatus();
   // Loads the scene file into the (emptied) scene frame with the single-child rule; the result.
   rm::Result LoadScene(const QString& file, bool withTextures);
   bool SaveSceneTo(const QString& file);
   void edCameraStepExit();
-  rm::Object* NodeObject(const QTreeWidgetItem* node) const;
 
   DialogService& dialogs_;
   QString fileName_;
@@ -146,6 +219,16 @@ private:
   // The selection of the tree: the frame of the current frame node, and the mesh builder.
   rm::Ref<rm::Frame> selectedFrame_;
   rm::Ref<rm::MeshBuilder> selectedBuilder_;
+  rm::Ref<rm::Face> selectedFace_;
+  int selectedVertex_ = -1;
+  rm::Ref<rm::Texture> selectedTexture_;
+  rm::Ref<rm::MeshBuilder> previousBuilder_;
+  rm::Ref<rm::Face> previousFace_;
+  Qt::MouseButton pickButton_ = Qt::LeftButton;
+  int lastX_ = 0, lastY_ = 0;
+  QTreeWidgetItem* clipboardNode_ = nullptr;
+  bool cut_ = false;
+  bool copy_ = false;
   int maxTreeWidth_ = 0;
   bool updatingTree_ = false;
 
@@ -154,7 +237,18 @@ private:
 
   QFrame* paTransform_ = nullptr;
   QLineEdit* edCameraStep_ = nullptr;
-  QTreeWidget* tree_ = nullptr;
+  QLineEdit* edScale_ = nullptr;
+  QLineEdit* edPos_ = nullptr;
+  QLineEdit* edRot_ = nullptr;
+  QCheckBox* manip_ = nullptr;
+  QAction* cmdCopy_ = nullptr;
+  QAction* cmdPasteCopy_ = nullptr;
+  QAction* cmdPasteRef_ = nullptr;
+  TMaterialForm* materialForm_ = nullptr;
+  TTextureForm* textureForm_ = nullptr;
+  TWrapForm* wrapForm_ = nullptr;
+  TSetupForm* setupForm_ = nullptr;
+  SceneTree* tree_ = nullptr;
   SplitPanel* paSplit_ = nullptr;
   QStatusBar* boxStat_ = nullptr;
   QStatusBar* statBar_ = nullptr;

@@ -93,6 +93,7 @@ rm::Result TDesignForm::TextureFileCallback(const std::string& name,
 }
 
 rm::Result TDesignForm::LoadScene(const QString& file, bool withTextures) {
+  DropCameraLights();
   sceneFrame_->SetName("");
   scene::TextureCallback textures;
   if (withTextures) {
@@ -312,7 +313,8 @@ bool TDesignForm::SaveSceneTo(const QString& file) {
   }
   SetStatus("Saving Scene...");
   const rm::Result result =
-      scene::SaveSceneFile(sceneFrame_.get(), file.toStdString(), saveForm_->GetOptions());
+      scene::SaveSceneFile(sceneFrame_.get(), file.toStdString(), saveForm_->GetOptions(),
+                           {view_->GetCamera()}); // the scene's head light rides on the camera
   if (rm::Failed(result)) {
     dialogs_.Error("Could't save scene\nHRESULT = " +
                        QString::fromStdString(view_->Reports().ResultName(result)),
@@ -365,17 +367,28 @@ void TDesignForm::cmdFileNewClick() {
   NewScene();
 }
 
+void TDesignForm::DropCameraLights() {
+  // A light that a scene file tied to the camera belongs to that scene, not to the next one.
+  if (rm::Frame* camera = view_->GetCamera()) {
+    while (!camera->GetLights().empty()) {
+      camera->DeleteLight(camera->GetLights().back().get());
+    }
+  }
+}
+
 bool TDesignForm::NewScene() {
   if (!AskSaveChanges()) {
     return false;
   }
-  selectedBuilder_.reset();
-  selectedFrame_.reset();
+  DropSelection();
+  SetPasteEnabled(false, false);
+  ShowInDialogs(nullptr, nullptr, nullptr);
   updatingTree_ = true;
   tree_->clear();
   updatingTree_ = false;
   // A scene frame that a load put in place of the outer one is emptied and renamed as it is.
   scene::ClearFrame(sceneFrame_.get());
+  DropCameraLights();
   sceneFrame_->SetName("The_Scene");
   RebuildTree();
   view_->Step();

@@ -56,8 +56,14 @@ DialogService::Answer QtDialogService::Message(const QString& text, const QStrin
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     break;
+  case Buttons::OkCancel:
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    break;
   }
   switch (box.exec()) {
+  case QMessageBox::Ok:
+    return Answer::Ok;
   case QMessageBox::Yes:
     return Answer::Yes;
   case QMessageBox::No:
@@ -65,8 +71,9 @@ DialogService::Answer QtDialogService::Message(const QString& text, const QStrin
   case QMessageBox::Cancel:
     return Answer::Cancel;
   default:
-    return buttons == Buttons::Ok ? Answer::Ok
-                                  : (buttons == Buttons::YesNo ? Answer::No : Answer::Cancel);
+    return buttons == Buttons::Ok      ? Answer::Ok
+           : buttons == Buttons::YesNo ? Answer::No
+                                       : Answer::Cancel;
   }
 }
 

@@ -18,11 +18,11 @@ namespace kinora::app {
 class DialogService {
 public:
   enum class Icon { Information, Exclamation, Question };
-  enum class Buttons { Ok, YesNo, YesNoCancel };
+  enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
   enum class Answer { Ok, Yes, No, Cancel };
 
   virtual ~DialogService() = default;
-  // A message box; closing it answers Cancel (Yes/No/Cancel), No (Yes/No) or Ok.
+  // A message box; closing it answers Cancel (Yes/No/Cancel, OK/Cancel), No (Yes/No) or Ok.
   virtual Answer Message(const QString& text, const QString& caption, Icon icon,
                          Buttons buttons) = 0;
   // The file chosen in an open or a save dialog; empty when the user cancelled. The save dialog

@@ -26,6 +26,7 @@ QImage RenderScene(const QString& file, QSize size, int preset, QString& why) {
   // The window's objects: a root with a dim ambient light, the camera and the scene frame.
   const rm::Ref<rm::Frame> root = rm.CreateFrame(nullptr);
   const rm::Ref<rm::Frame> camera = rm.CreateFrame(root.get());
+  camera->SetName(scene::kCameraFrameName);
   const rm::Ref<rm::Light> ambient = rm.CreateLightRGB(rm::LightType::Ambient, 0.5f, 0.5f, 0.5f);
   root->AddLight(ambient);
   root->SetSceneBackgroundRGB(0, 128.0f / 255, 128.0f / 255);

@@ -38,9 +38,9 @@ const rm::Frame& SceneFrameOf(const rm::Frame& loadFrame);
 // Materials are told apart by value, in the order first met among the faces.
 // One line for each texture that could not be loaded, with why, and one for each own record
 // that a pass read but did not apply, with the reason ("kinora-info: QL_Light "POINT1" not
-// applied: no frame "Camera1""). Such a record leaves nothing in the scene, as a light of a
-// frame the viewer does not have: it is no part of the JSON, which describes the scene, and a
-// saved copy of the scene no longer holds it.
+// applied: no frame "Camera1""). Such a record leaves nothing in the scene loaded here, which
+// has no camera (the viewer's camera carries the name "Camera1" and takes the light): it is no
+// part of the JSON, which describes the scene.
 void WriteLoadNotes(std::ostream& out, const scene::SceneLoadReport& report);
 
 void WriteSceneReport(std::ostream& out, const rm::Frame& loadFrame,

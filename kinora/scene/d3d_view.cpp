@@ -13,6 +13,7 @@
 
 #include "kinora/scene/failure_report.h"
 #include "kinora/scene/result_names.h"
+#include "kinora/scene/scene_files.h"
 #include "kinora/scene/vport.h"
 
 namespace kinora::scene {
@@ -198,6 +199,8 @@ TD3dView::TD3dView(QWidget* owner)
   rm_ = std::make_unique<rm::RetainedMode>();
   root_ = rm_->CreateFrame(nullptr);
   camera_ = rm_->CreateFrame(root_.get());
+  // Scene files tie their head light to the camera by this name.
+  camera_->SetName(kCameraFrameName);
   reference_ = root_;
   ambient_ = rm_->CreateLightRGB(rm::LightType::Ambient, 0.5f, 0.5f, 0.5f);
   root_->AddLight(ambient_);

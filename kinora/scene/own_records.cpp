@@ -134,13 +134,27 @@ std::string Unquoted(const std::string& field) {
 }
 
 // Finds frames and builders by name: the loaded hierarchy first (depth first: a frame, its
-// visuals, its children), then every object of the process.
+// visuals, its children), then the rest of the scene it belongs to, then every object of the
+// process.
 class NameLookup {
 public:
   NameLookup(rm::RetainedMode& retainedMode, rm::Frame* loaded) : retainedMode_(retainedMode) {
-    std::vector<rm::Frame*> stack;
+    // The loaded subtree first, then the rest of its scene (the viewer's camera is there); a
+    // name met again later keeps its first frame.
+    Collect(loaded);
     if (loaded) {
-      stack.push_back(loaded);
+      Collect(loaded->GetScene());
+    }
+  }
+
+  rm::Frame* Frame(const std::string& name) const { return Find(frames_, name); }
+  rm::MeshBuilder* Builder(const std::string& name) const { return Find(builders_, name); }
+
+private:
+  void Collect(rm::Frame* top) {
+    std::vector<rm::Frame*> stack;
+    if (top) {
+      stack.push_back(top);
     }
     while (!stack.empty()) {
       rm::Frame* frame = stack.back();
@@ -158,10 +172,6 @@ public:
     }
   }
 
-  rm::Frame* Frame(const std::string& name) const { return Find(frames_, name); }
-  rm::MeshBuilder* Builder(const std::string& name) const { return Find(builders_, name); }
-
-private:
   template <class T>
   T* Find(const std::map<std::string, T*>& loaded, const std::string& name) const {
     if (name.empty()) {

@@ -53,9 +53,10 @@ struct SkippedRecord {
 };
 
 // The passes look names up in `loaded` (the frame the file was loaded into, with its subtree)
-// first, depth first, and then among every object of the process (GetNamedObject), so that a
-// record may name a frame outside the file, such as the viewer's camera. A name found on an
-// object of another kind counts as not found.
+// first, depth first, then in the rest of the scene `loaded` belongs to, and then among every
+// object of the process (GetNamedObject), so that a record may name a frame outside the file,
+// such as the viewer's camera "Camera1", and finds the camera of its own window first. A name found
+// on an object of another kind counts as not found.
 //
 // The light pass: each QL_Light record makes a light (CreateLightRGB) with its enable frame,
 // attenuation, penumbra, range and name, added to the frame it names.

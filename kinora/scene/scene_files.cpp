@@ -32,7 +32,9 @@ const rm::MeshBuilder* AsBuilder(const rm::Object* visual) {
 
 class SceneWriter {
 public:
-  SceneWriter(std::ostream& out, unsigned options) : out_(out), options_(options) {}
+  SceneWriter(std::ostream& out, unsigned options,
+              const std::vector<const rm::Frame*>& outside = {})
+      : out_(out), options_(options), outside_(outside) {}
 
   void Write(const rm::Frame& frame, bool ownRecords) {
     out_ << "xof 0302txt 0064\n";
@@ -48,6 +50,14 @@ public:
     if (ownRecords) {
       out_ << "#Additional data for Daltrex:\n";
       LightRecords(frame);
+      for (const rm::Frame* other : outside_) {
+        if (other && !other->GetName().empty() && !other->IsAncestorOf(&frame) &&
+            !frame.IsAncestorOf(other) && other != &frame) {
+          for (const auto& light : other->GetLights()) {
+            WriteLightRecord(out_, *light, other->GetName());
+          }
+        }
+      }
       WrapRecords(frame);
     }
   }
@@ -162,19 +172,21 @@ private:
 
   std::ostream& out_;
   unsigned options_;
+  const std::vector<const rm::Frame*>& outside_;
   std::map<const rm::MeshBuilder*, std::string> names_;
   std::set<std::string> taken_;
   std::set<const rm::MeshBuilder*> written_;
 };
 
-rm::Result Save(const rm::Frame* frame, const std::string& file, unsigned options,
-                bool ownRecords) {
+rm::Result Save(const rm::Frame* frame, const std::string& file, unsigned options, bool ownRecords,
+                const std::vector<const rm::Frame*>& outside = {}) {
   if (!frame || file.empty()) {
     return rm::D3DRMERR_BADVALUE;
   }
   try {
-    base::WriteFileAtomically(
-        file, [&](std::ostream& out) { SceneWriter(out, options).Write(*frame, ownRecords); });
+    base::WriteFileAtomically(file, [&](std::ostream& out) {
+      SceneWriter(out, options, outside).Write(*frame, ownRecords);
+    });
   } catch (const base::ExportError&) {
     return rm::D3DRMERR_BADFILE;
   }
@@ -300,9 +312,10 @@ private:
 
 } // namespace
 
-std::string SceneText(const rm::Frame& frame, unsigned options) {
+std::string SceneText(const rm::Frame& frame, unsigned options,
+                      const std::vector<const rm::Frame*>& outside) {
   std::ostringstream out;
-  SceneWriter(out, options).Write(frame, true);
+  SceneWriter(out, options, outside).Write(frame, true);
   return out.str();
 }
 
@@ -312,8 +325,9 @@ std::string FrameText(const rm::Frame& frame, unsigned options) {
   return out.str();
 }
 
-rm::Result SaveSceneFile(const rm::Frame* frame, const std::string& file, unsigned options) {
-  return Save(frame, file, options, true);
+rm::Result SaveSceneFile(const rm::Frame* frame, const std::string& file, unsigned options,
+                         const std::vector<const rm::Frame*>& outside) {
+  return Save(frame, file, options, true, outside);
 }
 
 rm::Result SaveFrameFile(const rm::Frame* frame, const std::string& file, int format,

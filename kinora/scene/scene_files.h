@@ -25,6 +25,10 @@ inline constexpr int D3DRMXOF_TEXT = 2;
 // The save option bits are rm's kXSave...: 1 normals, 2 texture coordinates, 4 materials,
 // 8 texture names (these four go to the mesh writer) and 16 templates.
 
+// The name of the viewer's camera frame. Scene files tie a head light to it (turnsim's scenes
+// hang their light POINT1 there), so that the light goes where the camera goes.
+inline constexpr const char* kCameraFrameName = "Camera1";
+
 // The text of a scene file: "xof 0302txt 0064", with kXSaveTemplates the standard and the own
 // templates, "Header {1; 0; 1;}", every named mesh builder of the hierarchy once in full, the
 // frame hierarchy from `frame` down (named builders as references, unnamed ones in full, lights
@@ -33,7 +37,10 @@ inline constexpr int D3DRMXOF_TEXT = 2;
 // frame, and a wrap of an unnamed builder, is not written. Names are written as WrittenName
 // makes them; a builder whose name another builder of the file already has is written in full
 // under that name with "_2" (or the next free number) after it.
-std::string SceneText(const rm::Frame& frame, unsigned options);
+// `outside` names frames outside the hierarchy whose lights are written after the hierarchy's
+// (the viewer's camera with its head light), so that a save keeps what a load tied to them.
+std::string SceneText(const rm::Frame& frame, unsigned options,
+                      const std::vector<const rm::Frame*>& outside = {});
 
 // The same without the own templates and without the additional data.
 std::string FrameText(const rm::Frame& frame, unsigned options);
@@ -41,7 +48,8 @@ std::string FrameText(const rm::Frame& frame, unsigned options);
 // Writes SceneText into `file` whole or not at all: a failed save leaves the file that was
 // there. D3DRMERR_BADVALUE without a frame or a file name, D3DRMERR_BADFILE when the file
 // cannot be written.
-rm::Result SaveSceneFile(const rm::Frame* frame, const std::string& file, unsigned options);
+rm::Result SaveSceneFile(const rm::Frame* frame, const std::string& file, unsigned options,
+                         const std::vector<const rm::Frame*>& outside = {});
 
 // Writes FrameText the same way. Only D3DRMXOF_TEXT is written; any other format gives
 // D3DRMERR_NOTDONEYET and writes nothing.

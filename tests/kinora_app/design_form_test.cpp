@@ -29,6 +29,7 @@
 #include "kinora/scene/scene_ops.h"
 #include "kinora/scene/vport.h"
 #include "tests/kinora_app/render_command_test.h"
+#include "tests/kinora_app/work_dir.h"
 
 using namespace kinora;
 using app::DialogService;
@@ -60,27 +61,6 @@ const char* const kTwoFrameScene = R"(xof 0302txt 0064
 Frame A { Mesh MA { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }
 Frame B { Mesh MB { 3; 0;0;5;, 1;0;5;, 0;1;5;; 1; 3;0,1,2;; } }
 )";
-
-void WriteFile(const fs::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-// A temporary working directory for one test.
-class Work {
-public:
-  Work() : previous_(fs::current_path()) { fs::current_path(dir_.path().toStdString()); }
-  ~Work() { fs::current_path(previous_); }
-  fs::path operator/(const std::string& name) const {
-    return fs::path(dir_.path().toStdString()) / name;
-  }
-  QString Path(const std::string& name) const {
-    return QString::fromStdString((*this / name).string());
-  }
-
-private:
-  QTemporaryDir dir_;
-  fs::path previous_;
-};
 
 // Accepts the save options dialog as it stands, or after `change`.
 std::function<int(QDialog&)> AcceptSaveForm(std::function<void(app::TSaveForm&)> change = {}) {
@@ -508,7 +488,9 @@ private slots:
         visible.append(top->text());
       }
     }
-    QCOMPARE(visible, (QStringList{"&File", "&Options", "&About"}));
+    // The editing menus are shown: New and View hold commands that have no shortcut.
+    QCOMPARE(visible,
+             (QStringList{"&File", "&Edit", "&New", "Too&ls", "&View", "&Options", "&About"}));
     QStringList file;
     for (QAction* item : form.findChild<QMenu*>("FileItem")->actions()) {
       if (item->isVisible() && !item->isSeparator()) {

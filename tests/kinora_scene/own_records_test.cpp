@@ -288,6 +288,20 @@ TEST(LightPass, LooksNamesUpInTheLoadedSceneFirst) {
   EXPECT_EQ(Child(*other, "Camera1")->GetLights()[0]->GetName(), "Head");
 }
 
+// Two windows, each with a root holding its camera "Camera1" and the frame a scene is loaded
+// into. The head light of the second window's file goes to the second window's camera, although
+// the first camera is the older object of that name.
+TEST(LightPass, FindsTheCameraOfItsOwnScene) {
+  rm::RetainedMode rm;
+  Ref<rm::Frame> firstRoot = Scene(rm, {"Camera1", "Loaded"});
+  Ref<rm::Frame> secondRoot = Scene(rm, {"Camera1", "Loaded"});
+  ASSERT_EQ(LightPass(LightRecord("Head", "Camera1"), rm, Child(*secondRoot, "Loaded")),
+            rm::D3DRM_OK);
+  EXPECT_TRUE(Child(*firstRoot, "Camera1")->GetLights().empty());
+  ASSERT_EQ(Child(*secondRoot, "Camera1")->GetLights().size(), 1u);
+  EXPECT_EQ(Child(*secondRoot, "Camera1")->GetLights()[0]->GetName(), "Head");
+}
+
 std::string WrapRecord(const std::string& builder, const std::string& reference,
                        const std::string& type, const std::string& direction = "0.0; 0.0; 1.0") {
   return "QL_Wrap " + builder + " {\n \"" + reference + "\";\n " + type + ";\n 0.0; 0.0; 0.0;;\n " +
