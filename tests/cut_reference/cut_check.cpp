@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "base/messages.h"
-#include "tests/cut_reference/reference_geometry.h"
+#include "turnsim/checks/reference_geometry.h"
 #include "tests/simulation/job_folder.h"
 #include "tests/support/recording_messages.h"
 #include "turnsim/geometry/area.h"

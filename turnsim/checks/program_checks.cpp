@@ -1,0 +1,413 @@
+// Boost's overlay reads values that GCC cannot see are always set.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include "turnsim/checks/program_checks.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "base/number_text.h"
+#include "turnsim/geometry/primitives.h"
+#include "turnsim/tooling/jaws.h"
+#include "turnsim/tooling/tool_shape.h"
+
+namespace turnsim {
+
+namespace bg = boost::geometry;
+using reference::Box;
+using reference::MultiPoly;
+using reference::Poly;
+using reference::Pt;
+
+namespace {
+
+bool SamePoint3(const XZPoint& a, const XZPoint& b) {
+  return a.X == b.X && a.Z == b.Z;
+}
+
+bool SameContour(const Contour& a, const Contour& b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const Otr& x = a[i];
+    const Otr& y = b[i];
+    if (x.type != y.type || x.radius != y.radius || x.spindle != y.spindle ||
+        !SamePoint3(x.start, y.start) || !SamePoint3(x.end, y.end) ||
+        !SamePoint3(x.centre, y.centre)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Box EmptyBox() {
+  Box box;
+  bg::assign_inverse(box);
+  return box;
+}
+
+Box EnvelopeOf(const Poly& polygon) {
+  if (polygon.outer().empty()) {
+    return EmptyBox();
+  }
+  Box box;
+  bg::envelope(polygon, box);
+  return box;
+}
+
+// The box that every point of a shape within `shape` reaches while its origin stays in `path`.
+Box SumOfBoxes(const Box& shape, const Box& path) {
+  return Box(Pt(shape.min_corner().x() + path.min_corner().x(),
+                shape.min_corner().y() + path.min_corner().y()),
+             Pt(shape.max_corner().x() + path.max_corner().x(),
+                shape.max_corner().y() + path.max_corner().y()));
+}
+
+bool Meet(const Box& a, const Box& b) {
+  return a.min_corner().x() <= b.max_corner().x() && b.min_corner().x() <= a.max_corner().x() &&
+         a.min_corner().y() <= b.max_corner().y() && b.min_corner().y() <= a.max_corner().y();
+}
+
+// Where the tool point goes during the motion: its two ends, and for an arc the whole circle
+// (a loose bound, good enough for leaving out what lies far away).
+Box PathBox(const CldataCommand& k) {
+  Box box(Pt(std::min(k.start.Z, k.end.Z), std::min(k.start.X, k.end.X)),
+          Pt(std::max(k.start.Z, k.end.Z), std::max(k.start.X, k.end.X)));
+  if (k.code == kCommandArc && k.radius != 0) {
+    const double r = std::hypot(static_cast<double>(k.start.X) - k.centre.X,
+                                static_cast<double>(k.start.Z) - k.centre.Z);
+    bg::expand(box, Pt(k.centre.Z - r, k.centre.X - r));
+    bg::expand(box, Pt(k.centre.Z + r, k.centre.X + r));
+  }
+  return box;
+}
+
+MultiPoly Sweep(const Poly& shape, const CldataCommand& k) {
+  if (shape.outer().empty()) {
+    return {};
+  }
+  return reference::IdealSweep(shape, Pt(k.start.Z, k.start.X), Pt(k.end.Z, k.end.X),
+                               k.code == kCommandArc, Pt(k.centre.Z, k.centre.X), k.radius);
+}
+
+double Cross(const Pt& a, const Pt& b, const Pt& c) {
+  return (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
+}
+
+// Whether p lies inside the counter-clockwise triangle abc or on its sides.
+bool InTriangle(const Pt& p, const Pt& a, const Pt& b, const Pt& c) {
+  constexpr double kOn = -1e-12;
+  return Cross(a, b, p) >= kOn && Cross(b, c, p) >= kOn && Cross(c, a, p) >= kOn;
+}
+
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  const auto printed =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return std::string(buffer, printed.ptr);
+}
+
+std::string ToolKey(std::int32_t number) {
+  // The loaded tool has a two-digit number; any other is shown as it stands.
+  return number >= 0 && number < 100 ? InstKey(number) : std::to_string(number);
+}
+
+} // namespace
+
+std::string_view FindingKindText(FindingKind kind) {
+  switch (kind) {
+  case FindingKind::RapidIntoPart:
+    return "rapid into the part";
+  case FindingKind::HolderCollision:
+    return "holder collision";
+  case FindingKind::JawCollision:
+    return "jaw collision";
+  case FindingKind::HeldStretch:
+    return "cut into the held stretch";
+  }
+  return "finding";
+}
+
+std::string_view FindingKindKey(FindingKind kind) {
+  switch (kind) {
+  case FindingKind::RapidIntoPart:
+    return "rapid";
+  case FindingKind::HolderCollision:
+    return "holder";
+  case FindingKind::JawCollision:
+    return "jaw";
+  case FindingKind::HeldStretch:
+    return "held";
+  }
+  return "finding";
+}
+
+std::string FindingLine(const Finding& f) {
+  return "command " + std::to_string(f.command) + ": " + std::string(FindingKindText(f.kind)) +
+         " at Z " + base::FormatGeneral(f.end.Z) + " X " + base::FormatGeneral(f.end.X) + " (" +
+         Fixed(f.area, 2) + " mm2), tool " + f.tool;
+}
+
+std::vector<Poly> ConvexPieces(const Poly& polygon) {
+  if (polygon.outer().size() < 4 || reference::IsConvex(polygon)) {
+    return {polygon};
+  }
+  // The ring without its closing point, counter-clockwise.
+  std::vector<Pt> ring(polygon.outer().begin(), polygon.outer().end() - 1);
+  if (reference::ShoelaceArea(ring) < 0) {
+    std::reverse(ring.begin(), ring.end());
+  }
+  std::vector<Poly> pieces;
+  constexpr double kStraight = 1e-12;
+  while (ring.size() > 3) {
+    bool clipped = false;
+    for (std::size_t i = 0; i < ring.size() && !clipped; ++i) {
+      const Pt& a = ring[(i + ring.size() - 1) % ring.size()];
+      const Pt& b = ring[i];
+      const Pt& c = ring[(i + 1) % ring.size()];
+      const double turn = Cross(a, b, c);
+      if (std::fabs(turn) <= kStraight) {
+        // b lies on the line from a to c: dropping it leaves the same outline.
+        ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+        clipped = true;
+        break;
+      }
+      if (turn < 0) {
+        continue; // a reflex corner is no ear
+      }
+      bool empty = true;
+      for (std::size_t j = 0; j < ring.size() && empty; ++j) {
+        const Pt& p = ring[j];
+        if (!bg::equals(p, a) && !bg::equals(p, b) && !bg::equals(p, c)) {
+          empty = !InTriangle(p, a, b, c);
+        }
+      }
+      if (empty) {
+        pieces.push_back(reference::PolygonOf({a, b, c}));
+        ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+        clipped = true;
+      }
+    }
+    if (!clipped) {
+      // A ring that crosses itself has no ear left: its hull stands for what remains, which
+      // only ever reports more overlap, never less.
+      Poly rest;
+      bg::convex_hull(reference::PolygonOf(ring), rest);
+      pieces.push_back(rest);
+      return pieces;
+    }
+  }
+  pieces.push_back(reference::PolygonOf(ring));
+  return pieces;
+}
+
+MultiPoly SweptPieces(const std::vector<Poly>& pieces, const CldataCommand& command) {
+  std::vector<MultiPoly> sweeps;
+  for (const Poly& piece : pieces) {
+    if (!piece.outer().empty()) {
+      sweeps.push_back(Sweep(piece, command));
+    }
+  }
+  return reference::UnionAll(std::move(sweeps));
+}
+
+void ProgramChecker::Clear() {
+  findings_.clear();
+  for (MultiPoly& overlap : lastOverlap_) {
+    overlap.clear();
+  }
+  partValid_ = false;
+  partProfile_.clear();
+}
+
+void ProgramChecker::UpdateTool() {
+  const Contour& built = sim_.ToolContour;
+  Contour outline = built;
+  if (outline.empty()) {
+    // No tool change yet: the tool as it was made, built the way the cut builds it.
+    TOOL_CLASS copy = sim_.Tool;
+    try {
+      outline = BuildInsertContour(copy);
+    } catch (...) {
+      outline.clear();
+    }
+  }
+  const DevINFO& holder = sim_.Tool.info.holder;
+  const float params[3] = {holder.holderParam4, holder.holderParam5, holder.holderParam7};
+  if (tool_.valid && SameContour(outline, tool_.insertOutline) &&
+      holder.points == tool_.holderPoints && params[0] == tool_.holderParams[0] &&
+      params[1] == tool_.holderParams[1] && params[2] == tool_.holderParams[2]) {
+    return;
+  }
+  tool_ = ToolPolygons{};
+  tool_.insertOutline = outline;
+  tool_.holderPoints = holder.points;
+  std::copy(std::begin(params), std::end(params), tool_.holderParams);
+  tool_.insert = reference::ClosedContourPolygon(outline);
+  try {
+    // The holder about the tool point, X towards the part's X as the view draws it.
+    tool_.holder = reference::ClosedContourPolygon(MirrorContour(PlacedHolder(sim_.Tool, {})));
+  } catch (...) {
+    tool_.holder.clear(); // an outline that does not convert: nothing to check it by
+  }
+  tool_.holderPieces = ConvexPieces(tool_.holder);
+  tool_.insertBox = EnvelopeOf(tool_.insert);
+  tool_.holderBox = EnvelopeOf(tool_.holder);
+  tool_.valid = true;
+}
+
+void ProgramChecker::UpdatePart(const Contour& profile) {
+  if (partValid_ && SameContour(profile, partProfile_)) {
+    return;
+  }
+  partProfile_ = profile;
+  part_ = reference::PolygonOf(reference::ProfilePoints(profile));
+  partValid_ = !part_.outer().empty();
+  partBox_ = EnvelopeOf(part_);
+}
+
+void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand& k) {
+  command_ = k;
+  step_ = sim_.CommandCursor;
+  refusedBefore_ = sim_.Counters.refused;
+  UpdateTool();
+  UpdatePart(profile);
+
+  const Box path = PathBox(k);
+  const bool hasInsert = !tool_.insert.outer().empty();
+  const bool hasHolder = !tool_.holder.outer().empty();
+  const Box insertReach = hasInsert ? SumOfBoxes(tool_.insertBox, path) : EmptyBox();
+  const Box holderReach = hasHolder ? SumOfBoxes(tool_.holderBox, path) : EmptyBox();
+  std::optional<MultiPoly> insertSweep;
+  std::optional<MultiPoly> holderSweep;
+  const auto insertSwept = [&]() -> const MultiPoly& {
+    if (!insertSweep) {
+      insertSweep = Sweep(tool_.insert, k);
+    }
+    return *insertSweep;
+  };
+  const auto holderSwept = [&]() -> const MultiPoly& {
+    if (!holderSweep) {
+      holderSweep = SweptPieces(tool_.holderPieces, k);
+    }
+    return *holderSweep;
+  };
+
+  try {
+    if (partValid_ && sim_.SpeedMode == 0 && hasInsert && Meet(insertReach, partBox_)) {
+      MultiPoly overlap;
+      bg::intersection(part_, insertSwept(), overlap);
+      if (bg::area(overlap) > kFindingMinArea) {
+        Report(FindingKind::RapidIntoPart, overlap);
+      }
+    }
+
+    if (partValid_ && hasHolder && Meet(holderReach, partBox_)) {
+      bool near = true;
+      if (k.code != kCommandArc) {
+        // The hull of the holder at both ends holds its whole sweep: material outside it is
+        // out of the holder's way.
+        MultiPoly coarse;
+        bg::intersection(part_, reference::HullOfPlacements(tool_.holder, Pt(k.start.Z, k.start.X),
+                                                            Pt(k.end.Z, k.end.X)),
+                         coarse);
+        near = bg::area(coarse) > kFindingMinArea;
+      }
+      if (near) {
+        // Material the insert removes in this motion is gone before the holder, which follows
+        // the insert, reaches it.
+        MultiPoly touched;
+        bg::intersection(part_, holderSwept(), touched);
+        MultiPoly overlap;
+        if (hasInsert) {
+          bg::difference(touched, insertSwept(), overlap);
+        } else {
+          overlap = std::move(touched);
+        }
+        if (bg::area(overlap) > kFindingMinArea) {
+          Report(FindingKind::HolderCollision, overlap);
+        }
+      }
+    }
+
+    const bool held = std::fabs(sim_.SpindlePointX - kNoSpindle) > 0.005f ||
+                      std::fabs(sim_.SpindlePointZ - kNoSpindle) > 0.005f;
+    const auto index = static_cast<std::size_t>(sim_.MachineToolIndex);
+    if (held && sim_.MachineToolIndex >= 0 && index < sim_.MachineTools.size()) {
+      const Poly jaw = reference::ClosedContourPolygon(
+          JawOutline(sim_.MachineTools[index], sim_.Reference()));
+      const Box jawBox = EnvelopeOf(jaw);
+      MultiPoly hits;
+      if (hasInsert && Meet(insertReach, jawBox)) {
+        bg::intersection(jaw, insertSwept(), hits);
+      }
+      if (hasHolder && Meet(holderReach, jawBox)) {
+        MultiPoly byHolder;
+        bg::intersection(jaw, holderSwept(), byHolder);
+        MultiPoly both;
+        bg::union_(hits, byHolder, both);
+        hits = std::move(both);
+      }
+      if (bg::area(hits) > kFindingMinArea) {
+        Report(FindingKind::JawCollision, hits);
+      }
+    }
+  } catch (const bg::exception&) {
+    // An outline Boost cannot overlay (a profile that crosses itself) is left unchecked for
+    // this motion; the run goes on as without checks.
+  }
+}
+
+void ProgramChecker::MotionDone() {
+  if (sim_.Counters.refused <= refusedBefore_) {
+    return;
+  }
+  refusedBefore_ = sim_.Counters.refused;
+  MultiPoly overlap;
+  try {
+    if (partValid_ && !tool_.insert.outer().empty()) {
+      bg::intersection(part_, Sweep(tool_.insert, command_), overlap);
+    }
+  } catch (const bg::exception&) {
+    overlap.clear();
+  }
+  Report(FindingKind::HeldStretch, overlap);
+}
+
+void ProgramChecker::Report(FindingKind kind, const MultiPoly& overlap) {
+  const std::int32_t number =
+      step_ >= 0 && static_cast<std::size_t>(step_) < sim_.CommandNumbers.size()
+          ? sim_.CommandNumbers[static_cast<std::size_t>(step_)]
+          : step_ + 1;
+  MultiPoly& last = lastOverlap_[static_cast<std::size_t>(kind)];
+  for (auto f = findings_.rbegin(); f != findings_.rend(); ++f) {
+    if (f->kind != kind) {
+      continue;
+    }
+    if (f->command == number && f->lastStep == step_ - 1) {
+      // The next animation step of the same motion: one finding for the whole motion.
+      MultiPoly joined;
+      bg::union_(last, overlap, joined);
+      last = std::move(joined);
+      f->area = bg::area(last);
+      f->end = command_.end;
+      f->lastStep = step_;
+      return;
+    }
+    break;
+  }
+  Finding finding;
+  finding.kind = kind;
+  finding.command = number;
+  finding.start = command_.start;
+  finding.end = command_.end;
+  finding.area = bg::area(overlap);
+  finding.tool = ToolKey(sim_.Tool.number);
+  finding.lastStep = step_;
+  findings_.push_back(std::move(finding));
+  last = overlap;
+}
+
+} // namespace turnsim
