@@ -15,7 +15,7 @@
 
 #include "base/messages.h"
 #include "turnsim/checks/reference_geometry.h"
-#include "tests/simulation/job_folder.h"
+#include "tests/support/job_folder.h"
 #include "tests/support/recording_messages.h"
 #include "turnsim/geometry/area.h"
 #include "turnsim/simulation/simulation.h"

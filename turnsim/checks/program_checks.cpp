@@ -3,6 +3,7 @@
 
 #include "turnsim/checks/program_checks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -215,6 +216,8 @@ MultiPoly SweptPieces(const std::vector<Poly>& pieces, const CldataCommand& comm
 
 void ProgramChecker::Clear() {
   findings_.clear();
+  step_ = -1;
+  firstMotion_ = -1;
   for (MultiPoly& overlap : lastOverlap_) {
     overlap.clear();
   }
@@ -268,10 +271,25 @@ void ProgramChecker::UpdatePart(const Contour& profile) {
   partBox_ = EnvelopeOf(part_);
 }
 
+std::int32_t ProgramChecker::CommandNumber() const {
+  return step_ >= 0 && static_cast<std::size_t>(step_) < sim_.CommandNumbers.size()
+             ? sim_.CommandNumbers[static_cast<std::size_t>(step_)]
+             : step_ + 1;
+}
+
 void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand& k) {
+  if (sim_.CommandCursor <= step_) {
+    Clear();
+  }
   command_ = k;
   step_ = sim_.CommandCursor;
   refusedBefore_ = sim_.Counters.refused;
+  if (firstMotion_ < 0) {
+    firstMotion_ = CommandNumber();
+  }
+  if (CommandNumber() == firstMotion_) {
+    return;
+  }
   UpdateTool();
   UpdatePart(profile);
 
@@ -361,7 +379,7 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
 }
 
 void ProgramChecker::MotionDone() {
-  if (sim_.Counters.refused <= refusedBefore_) {
+  if (step_ < 0 || sim_.Counters.refused <= refusedBefore_) {
     return;
   }
   refusedBefore_ = sim_.Counters.refused;
@@ -377,11 +395,8 @@ void ProgramChecker::MotionDone() {
 }
 
 void ProgramChecker::Report(FindingKind kind, const MultiPoly& overlap) {
-  const std::int32_t number =
-      step_ >= 0 && static_cast<std::size_t>(step_) < sim_.CommandNumbers.size()
-          ? sim_.CommandNumbers[static_cast<std::size_t>(step_)]
-          : step_ + 1;
-  MultiPoly& last = lastOverlap_[static_cast<std::size_t>(kind)];
+  const std::int32_t number = CommandNumber();
+  MultiPoly& joinedOverlap = lastOverlap_[static_cast<std::size_t>(kind)];
   for (auto f = findings_.rbegin(); f != findings_.rend(); ++f) {
     if (f->kind != kind) {
       continue;
@@ -389,10 +404,9 @@ void ProgramChecker::Report(FindingKind kind, const MultiPoly& overlap) {
     if (f->command == number && f->lastStep == step_ - 1) {
       // The next animation step of the same motion: one finding for the whole motion.
       MultiPoly joined;
-      bg::union_(last, overlap, joined);
-      last = std::move(joined);
-      f->area = bg::area(last);
-      f->end = command_.end;
+      bg::union_(joinedOverlap, overlap, joined);
+      joinedOverlap = std::move(joined);
+      f->area = bg::area(joinedOverlap);
       f->lastStep = step_;
       return;
     }
@@ -401,13 +415,29 @@ void ProgramChecker::Report(FindingKind kind, const MultiPoly& overlap) {
   Finding finding;
   finding.kind = kind;
   finding.command = number;
-  finding.start = command_.start;
-  finding.end = command_.end;
+  // The whole motion of the program: from the start of its first animation step to the end of
+  // its last.
+  const std::size_t steps = std::min(sim_.CommandList.size(), sim_.CommandNumbers.size());
+  std::size_t first = static_cast<std::size_t>(step_);
+  std::size_t last = first;
+  if (last < steps) {
+    while (first > 0 && sim_.CommandNumbers[first - 1] == number) {
+      --first;
+    }
+    while (last + 1 < steps && sim_.CommandNumbers[last + 1] == number) {
+      ++last;
+    }
+    finding.start = sim_.CommandList[first].start;
+    finding.end = sim_.CommandList[last].end;
+  } else {
+    finding.start = command_.start;
+    finding.end = command_.end;
+  }
   finding.area = bg::area(overlap);
   finding.tool = ToolKey(sim_.Tool.number);
   finding.lastStep = step_;
   findings_.push_back(std::move(finding));
-  last = overlap;
+  joinedOverlap = overlap;
 }
 
 } // namespace turnsim

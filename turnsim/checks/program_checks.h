@@ -28,8 +28,8 @@ inline constexpr double kFindingMinArea = 0.01;
 struct Finding {
   FindingKind kind = FindingKind::RapidIntoPart;
   std::int32_t command = 0; // 1-based number of the program record the motion was made of
-  XZPoint start;            // where the motion starts
-  XZPoint end;              // and ends; animation steps of one motion are joined
+  XZPoint start;            // where the program's motion starts
+  XZPoint end;              // and ends (over all of its animation steps)
   double area = 0.0;        // mm² of the overlap
   std::string tool;         // the tool's inst.lib key, "010" for tool 1
   std::int32_t lastStep = 0; // index in CommandList of the last animation step joined
@@ -44,6 +44,9 @@ std::string FindingLine(const Finding& finding);
 
 // Watches one simulation: MotionStarting before each motion's cut with the profile the cut
 // takes, MotionDone after it. Findings of consecutive steps of one motion are joined into one.
+// The first motion of a program starts where no record put the tool (the reader's origin, on
+// the axis at the face): it is not checked. A cursor that went back means a new run: the
+// findings of the last one are forgotten.
 class ProgramChecker {
 public:
   explicit ProgramChecker(const Simulation& sim) : sim_(sim) {}
@@ -68,6 +71,7 @@ private:
     bool valid = false;
   };
 
+  std::int32_t CommandNumber() const;
   void UpdateTool();
   void UpdatePart(const Contour& profile);
   void Report(FindingKind kind, const reference::MultiPoly& overlap);
@@ -84,6 +88,7 @@ private:
   // The motion being cut.
   CldataCommand command_;
   std::int32_t step_ = -1;
+  std::int32_t firstMotion_ = -1; // program record of the run's first motion
   std::int64_t refusedBefore_ = 0;
 };
 
