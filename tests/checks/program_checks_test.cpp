@@ -150,9 +150,9 @@ TEST(ProgramChecksTest, TheFindingLineNamesTheCommandTheMotionsEndAndTheTool) {
 }
 
 TEST(ProgramChecksTest, TheStepsOfOneMotionMakeOneFindingOverTheWholeMotion) {
-  // The rapid along the bar and out of it, then the pass into the held stretch, whole and in
-  // 0.5 mm steps: the same findings, each from its motion's start to its end with its overlap
-  // counted once.
+  // The rapid along the bar and out of it (which only leaves what the first rapid ran into), then
+  // the pass into the held stretch, whole and in 0.5 mm steps: the same findings, each from its
+  // motion's start to its end with its overlap counted once.
   const std::vector<Record> program = {{13, 0, 1, 0},      {6, 0, 0, 0},
                                        {28, 0, 30, 5},     {28, 0, 24.5f, 5},
                                        {28, 0, 24.5f, -20}, {28, 0, 30, -20},
@@ -170,13 +170,12 @@ TEST(ProgramChecksTest, TheStepsOfOneMotionMakeOneFindingOverTheWholeMotion) {
   for (const Finding& f : steps) {
     lines.push_back(FindingLine(f));
   }
-  ASSERT_EQ(whole.size(), 4u);
-  ASSERT_EQ(steps.size(), 4u) << ::testing::PrintToString(lines);
+  ASSERT_EQ(whole.size(), 3u);
+  ASSERT_EQ(steps.size(), 3u) << ::testing::PrintToString(lines);
   const std::pair<FindingKind, std::int32_t> expected[] = {{FindingKind::RapidIntoPart, 5},
-                                                           {FindingKind::RapidIntoPart, 6},
                                                            {FindingKind::JawCollision, 10},
                                                            {FindingKind::HeldStretch, 10}};
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(lines[i]);
     EXPECT_EQ(steps[i].kind, expected[i].first);
     EXPECT_EQ(steps[i].command, expected[i].second);
@@ -187,7 +186,6 @@ TEST(ProgramChecksTest, TheStepsOfOneMotionMakeOneFindingOverTheWholeMotion) {
   }
   // A rapid changes nothing, so its steps sweep what the whole motion sweeps.
   EXPECT_NEAR(steps[0].area, whole[0].area, 0.01);
-  EXPECT_NEAR(steps[1].area, whole[1].area, 0.01);
 }
 
 TEST(ConvexPiecesTest, ANotchedOutlineBecomesPiecesOfTheSameArea) {

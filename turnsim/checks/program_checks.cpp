@@ -93,6 +93,25 @@ MultiPoly Sweep(const Poly& shape, const CldataCommand& k) {
                                k.code == kCommandArc, Pt(k.centre.Z, k.centre.X), k.radius);
 }
 
+// `shape` moved by `by`.
+Poly Placed(const Poly& shape, const XZPoint& by) {
+  Poly placed;
+  bg::transform(shape, placed, bg::strategy::transform::translate_transformer<double, 2, 2>(by.Z, by.X));
+  return placed;
+}
+
+// What of `overlap` lies outside `start`: a motion that starts in a collision (moving out of
+// material a rapid left the insert in, say) reports only what it reaches anew; the collision
+// itself was the finding of the motion that made it.
+MultiPoly Beyond(const MultiPoly& overlap, const MultiPoly& start) {
+  if (bg::area(overlap) <= kFindingMinArea || start.empty()) {
+    return overlap;
+  }
+  MultiPoly beyond;
+  bg::difference(overlap, start, beyond);
+  return beyond;
+}
+
 double Cross(const Pt& a, const Pt& b, const Pt& c) {
   return (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
 }
@@ -218,9 +237,6 @@ void ProgramChecker::Clear() {
   findings_.clear();
   step_ = -1;
   firstMotion_ = -1;
-  for (MultiPoly& overlap : lastOverlap_) {
-    overlap.clear();
-  }
   partValid_ = false;
   partProfile_.clear();
 }
@@ -313,10 +329,19 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
     return *holderSweep;
   };
 
+  // The insert and the holder where the motion starts.
+  const auto insertAtStart = [&]() -> MultiPoly {
+    return hasInsert ? MultiPoly{Placed(tool_.insert, k.start)} : MultiPoly{};
+  };
+  const auto holderAtStart = [&]() -> MultiPoly {
+    return hasHolder ? MultiPoly{Placed(tool_.holder, k.start)} : MultiPoly{};
+  };
+
   try {
     if (partValid_ && sim_.SpeedMode == 0 && hasInsert && Meet(insertReach, partBox_)) {
-      MultiPoly overlap;
-      bg::intersection(part_, insertSwept(), overlap);
+      MultiPoly touched;
+      bg::intersection(part_, insertSwept(), touched);
+      const MultiPoly overlap = Beyond(touched, insertAtStart());
       if (bg::area(overlap) > kFindingMinArea) {
         Report(FindingKind::RapidIntoPart, overlap);
       }
@@ -338,12 +363,13 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
         // the insert, reaches it.
         MultiPoly touched;
         bg::intersection(part_, holderSwept(), touched);
-        MultiPoly overlap;
+        MultiPoly rest;
         if (hasInsert) {
-          bg::difference(touched, insertSwept(), overlap);
+          bg::difference(touched, insertSwept(), rest);
         } else {
-          overlap = std::move(touched);
+          rest = std::move(touched);
         }
+        const MultiPoly overlap = Beyond(rest, holderAtStart());
         if (bg::area(overlap) > kFindingMinArea) {
           Report(FindingKind::HolderCollision, overlap);
         }
@@ -368,8 +394,13 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
         bg::union_(hits, byHolder, both);
         hits = std::move(both);
       }
+      MultiPoly atStart;
       if (bg::area(hits) > kFindingMinArea) {
-        Report(FindingKind::JawCollision, hits);
+        bg::union_(insertAtStart(), holderAtStart(), atStart);
+      }
+      const MultiPoly overlap = Beyond(hits, atStart);
+      if (bg::area(overlap) > kFindingMinArea) {
+        Report(FindingKind::JawCollision, overlap);
       }
     }
   } catch (const bg::exception&) {
@@ -386,7 +417,9 @@ void ProgramChecker::MotionDone() {
   MultiPoly overlap;
   try {
     if (partValid_ && !tool_.insert.outer().empty()) {
-      bg::intersection(part_, Sweep(tool_.insert, command_), overlap);
+      MultiPoly swept;
+      bg::intersection(part_, Sweep(tool_.insert, command_), swept);
+      overlap = Beyond(swept, {Placed(tool_.insert, command_.start)});
     }
   } catch (const bg::exception&) {
     overlap.clear();
@@ -396,17 +429,15 @@ void ProgramChecker::MotionDone() {
 
 void ProgramChecker::Report(FindingKind kind, const MultiPoly& overlap) {
   const std::int32_t number = CommandNumber();
-  MultiPoly& joinedOverlap = lastOverlap_[static_cast<std::size_t>(kind)];
   for (auto f = findings_.rbegin(); f != findings_.rend(); ++f) {
     if (f->kind != kind) {
       continue;
     }
     if (f->command == number && f->lastStep == step_ - 1) {
-      // The next animation step of the same motion: one finding for the whole motion.
-      MultiPoly joined;
-      bg::union_(joinedOverlap, overlap, joined);
-      joinedOverlap = std::move(joined);
-      f->area = bg::area(joinedOverlap);
+      // The next animation step of the same motion: one finding for the whole motion. Each
+      // step counts only what lies beyond the tool where it started, so the steps' overlaps
+      // do not overlap each other and add up to that of the whole motion.
+      f->area += bg::area(overlap);
       f->lastStep = step_;
       return;
     }
@@ -437,7 +468,6 @@ void ProgramChecker::Report(FindingKind kind, const MultiPoly& overlap) {
   finding.tool = ToolKey(sim_.Tool.number);
   finding.lastStep = step_;
   findings_.push_back(std::move(finding));
-  joinedOverlap = overlap;
 }
 
 } // namespace turnsim

@@ -78,8 +78,6 @@ private:
 
   const Simulation& sim_;
   std::vector<Finding> findings_;
-  // The overlap of the last finding of each kind, joined with that of the next step.
-  std::array<reference::MultiPoly, 4> lastOverlap_;
   ToolPolygons tool_;
   Contour partProfile_;
   reference::Poly part_;
