@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <numbers>
 #include <optional>
 
 #include "base/number_text.h"
@@ -71,6 +73,47 @@ bool Meet(const Box& a, const Box& b) {
          a.min_corner().y() <= b.max_corner().y() && b.min_corner().y() <= a.max_corner().y();
 }
 
+// Whether any of the part that `profile` bounds (closed down to the axis at both ends) can lie in
+// `box`. Inside a closed outline every point has outline above and below it at its own Z, so
+// when the outline's least and greatest X over the box's Z band both miss the box's X range, so
+// does the part. Arcs count with their whole circle: a loose bound that never misses.
+bool ProfileMayMeet(const Contour& profile, const Box& box) {
+  const double z0 = box.min_corner().x();
+  const double z1 = box.max_corner().x();
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
+  const auto take = [&](double za, double xa, double zb, double xb) {
+    if (std::max(za, zb) < z0 || std::min(za, zb) > z1) {
+      return;
+    }
+    // The segment clipped to the band: X at the clipped ends.
+    const auto at = [&](double z) {
+      return zb == za ? xa : xa + (xb - xa) * (std::clamp(z, std::min(za, zb), std::max(za, zb)) - za) / (zb - za);
+    };
+    for (const double x : {at(std::max(z0, std::min(za, zb))), at(std::min(z1, std::max(za, zb)))}) {
+      low = std::min(low, x);
+      high = std::max(high, x);
+    }
+    if (zb == za) {
+      low = std::min({low, xa, xb});
+      high = std::max({high, xa, xb});
+    }
+  };
+  for (const Otr& e : profile) {
+    if (e.IsArc() && e.radius != 0) {
+      const double r = std::fabs(static_cast<double>(e.radius));
+      take(e.centre.Z - r, e.centre.X - r, e.centre.Z + r, e.centre.X - r);
+      take(e.centre.Z - r, e.centre.X + r, e.centre.Z + r, e.centre.X + r);
+    }
+    take(e.start.Z, e.start.X, e.end.Z, e.end.X);
+  }
+  if (!profile.empty()) {
+    take(profile.front().start.Z, 0.0, profile.front().start.Z, profile.front().start.X);
+    take(profile.back().end.Z, profile.back().end.X, profile.back().end.Z, 0.0);
+  }
+  return low <= high && low <= box.max_corner().y() && high >= box.min_corner().y();
+}
+
 // Where the tool point goes during the motion: its two ends, and for an arc the whole circle
 // (a loose bound, good enough for leaving out what lies far away).
 Box PathBox(const CldataCommand& k) {
@@ -83,6 +126,47 @@ Box PathBox(const CldataCommand& k) {
     bg::expand(box, Pt(k.centre.Z + r, k.centre.X + r));
   }
   return box;
+}
+
+// Points whose hull holds the tool point's path: its two ends, and for an arc of less than a
+// half turn the corner where the tangents at its ends meet. Empty for a longer arc.
+std::vector<Pt> PathCorners(const CldataCommand& k) {
+  const Pt from(k.start.Z, k.start.X);
+  const Pt to(k.end.Z, k.end.X);
+  if (k.code != kCommandArc || k.radius == 0) {
+    return {from, to};
+  }
+  const double cz = k.centre.Z;
+  const double cx = k.centre.X;
+  const double z0 = from.x() - cz, x0 = from.y() - cx;
+  const double z1 = to.x() - cz, x1 = to.y() - cx;
+  const double r = std::hypot(z0, x0);
+  double ccw = std::atan2(z0 * x1 - x0 * z1, z0 * z1 + x0 * x1);
+  if (ccw < 0) {
+    ccw += 2 * std::numbers::pi;
+  }
+  // A positive radius runs clockwise.
+  const double sweep = k.radius > 0 ? (ccw > 0 ? 2 * std::numbers::pi - ccw : 0.0) : ccw;
+  if (sweep >= 0.9 * std::numbers::pi) {
+    return {};
+  }
+  const double middle = std::atan2(x0, z0) + (k.radius > 0 ? -sweep / 2 : sweep / 2);
+  const double reach = r / std::cos(sweep / 2);
+  return {from, Pt(cz + reach * std::cos(middle), cx + reach * std::sin(middle)), to};
+}
+
+// The hull of `shape` placed at each of `corners`: it holds what the shape sweeps along a path
+// inside the corners' hull.
+Poly HullAt(const Poly& shape, const std::vector<Pt>& corners) {
+  bg::model::multi_point<Pt> cloud;
+  for (const Pt& c : corners) {
+    for (const Pt& p : shape.outer()) {
+      cloud.emplace_back(p.x() + c.x(), p.y() + c.y());
+    }
+  }
+  Poly hull;
+  bg::convex_hull(cloud, hull);
+  return hull;
 }
 
 MultiPoly Sweep(const Poly& shape, const CldataCommand& k) {
@@ -239,6 +323,7 @@ void ProgramChecker::Clear() {
   firstMotion_ = -1;
   partValid_ = false;
   partProfile_.clear();
+  jawValid_ = false;
 }
 
 void ProgramChecker::UpdateTool() {
@@ -277,6 +362,31 @@ void ProgramChecker::UpdateTool() {
   tool_.valid = true;
 }
 
+void ProgramChecker::UpdateJaw() {
+  const bool held = std::fabs(sim_.SpindlePointX - kNoSpindle) > 0.005f ||
+                    std::fabs(sim_.SpindlePointZ - kNoSpindle) > 0.005f;
+  const auto index = static_cast<std::size_t>(sim_.MachineToolIndex);
+  const bool known = sim_.MachineToolIndex >= 0 && index < sim_.MachineTools.size();
+  const ProfileReference reference = sim_.Reference();
+  const float key[] = {held ? 1.0f : 0.0f,
+                       known ? sim_.MachineTools[index].value1 : -1.0f,
+                       reference.spindlePointX,
+                       reference.spindlePointZ,
+                       reference.profileMinZ,
+                       reference.profileStartZ};
+  if (jawValid_ && std::equal(std::begin(key), std::end(key), jawKey_)) {
+    return;
+  }
+  std::copy(std::begin(key), std::end(key), jawKey_);
+  jawValid_ = true;
+  jaw_.clear();
+  // The jaws hold only a part with a held stretch; one between centres has none in the way.
+  if (held && known) {
+    jaw_ = reference::ClosedContourPolygon(JawOutline(sim_.MachineTools[index], reference));
+  }
+  jawBox_ = EnvelopeOf(jaw_);
+}
+
 void ProgramChecker::UpdatePart(const Contour& profile) {
   if (partValid_ && SameContour(profile, partProfile_)) {
     return;
@@ -307,7 +417,6 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
     return;
   }
   UpdateTool();
-  UpdatePart(profile);
 
   const Box path = PathBox(k);
   const bool hasInsert = !tool_.insert.outer().empty();
@@ -337,8 +446,17 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
     return hasHolder ? MultiPoly{Placed(tool_.holder, k.start)} : MultiPoly{};
   };
 
+  // The part as a polygon, made only once a motion comes near it.
+  const auto nearPart = [&](const Box& reach) {
+    if (!ProfileMayMeet(profile, reach)) {
+      return false;
+    }
+    UpdatePart(profile);
+    return partValid_ && Meet(reach, partBox_);
+  };
+
   try {
-    if (partValid_ && sim_.SpeedMode == 0 && hasInsert && Meet(insertReach, partBox_)) {
+    if (sim_.SpeedMode == 0 && hasInsert && nearPart(insertReach)) {
       MultiPoly touched;
       bg::intersection(part_, insertSwept(), touched);
       const MultiPoly overlap = Beyond(touched, insertAtStart());
@@ -347,15 +465,14 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
       }
     }
 
-    if (partValid_ && hasHolder && Meet(holderReach, partBox_)) {
+    if (hasHolder && nearPart(holderReach)) {
       bool near = true;
-      if (k.code != kCommandArc) {
-        // The hull of the holder at both ends holds its whole sweep: material outside it is
-        // out of the holder's way.
+      const std::vector<Pt> corners = PathCorners(k);
+      if (!corners.empty()) {
+        // The hull of the holder at the corners of its path holds its whole sweep: material
+        // outside it is out of the holder's way.
         MultiPoly coarse;
-        bg::intersection(part_, reference::HullOfPlacements(tool_.holder, Pt(k.start.Z, k.start.X),
-                                                            Pt(k.end.Z, k.end.X)),
-                         coarse);
+        bg::intersection(part_, HullAt(tool_.holder, corners), coarse);
         near = bg::area(coarse) > kFindingMinArea;
       }
       if (near) {
@@ -376,13 +493,10 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
       }
     }
 
-    const bool held = std::fabs(sim_.SpindlePointX - kNoSpindle) > 0.005f ||
-                      std::fabs(sim_.SpindlePointZ - kNoSpindle) > 0.005f;
-    const auto index = static_cast<std::size_t>(sim_.MachineToolIndex);
-    if (held && sim_.MachineToolIndex >= 0 && index < sim_.MachineTools.size()) {
-      const Poly jaw = reference::ClosedContourPolygon(
-          JawOutline(sim_.MachineTools[index], sim_.Reference()));
-      const Box jawBox = EnvelopeOf(jaw);
+    UpdateJaw();
+    if (!jaw_.outer().empty()) {
+      const Poly& jaw = jaw_;
+      const Box& jawBox = jawBox_;
       MultiPoly hits;
       if (hasInsert && Meet(insertReach, jawBox)) {
         bg::intersection(jaw, insertSwept(), hits);
@@ -416,6 +530,8 @@ void ProgramChecker::MotionDone() {
   refusedBefore_ = sim_.Counters.refused;
   MultiPoly overlap;
   try {
+    // The cut has not replaced the simulation's profile yet: it is the one the motion met.
+    UpdatePart(sim_.CurrentProfile);
     if (partValid_ && !tool_.insert.outer().empty()) {
       MultiPoly swept;
       bg::intersection(part_, Sweep(tool_.insert, command_), swept);

@@ -74,6 +74,7 @@ private:
   std::int32_t CommandNumber() const;
   void UpdateTool();
   void UpdatePart(const Contour& profile);
+  void UpdateJaw();
   void Report(FindingKind kind, const reference::MultiPoly& overlap);
 
   const Simulation& sim_;
@@ -83,6 +84,11 @@ private:
   reference::Poly part_;
   reference::Box partBox_;
   bool partValid_ = false;
+  // The jaw for the machine and part it was made for.
+  reference::Poly jaw_;
+  reference::Box jawBox_;
+  float jawKey_[6] = {};
+  bool jawValid_ = false;
   // The motion being cut.
   CldataCommand command_;
   std::int32_t step_ = -1;
