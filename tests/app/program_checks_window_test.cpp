@@ -74,8 +74,8 @@ private slots:
     QVERIFY(!Is(image, centre, w.Colors.CutColor));
     list->setCurrentRow(2);
     QCOMPARE(w.Mark()->Z, -105.0f);
-    for (const QPoint p : {centre, centre + QPoint(3, 3), centre + QPoint(-3, 3),
-                           centre + QPoint(4, -4)}) {
+    for (const QPoint p :
+         {centre, centre + QPoint(3, 3), centre + QPoint(-3, 3), centre + QPoint(4, -4)}) {
       QVERIFY2(Is(w.ImageXZR->Image(), p, w.Colors.CutColor),
                qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
     }

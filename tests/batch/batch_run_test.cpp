@@ -275,16 +275,17 @@ TEST(BatchRun, AFatalErrorOfTheProgramIsStatusTwo) {
 } // namespace
 TEST(BatchRun, TheCrashJobsFindingsGoToStderrAndStrictMakesThemStatusThree) {
   JobCopy job("crash");
-  const char* const findings = "command 6: rapid into the part at Z -20 X 24 (37.30 mm2), tool 010\n"
-                               "command 10: holder collision at Z -40 X 20 (27.41 mm2), tool 010\n"
-                               "command 14: jaw collision at Z -105 X 30 (20.77 mm2), tool 010\n";
+  const char* const findings =
+      "command 6: rapid into the part at Z -20 X 24 (37.30 mm2), tool 010\n"
+      "command 10: holder collision at Z -40 X 20 (27.41 mm2), tool 010\n"
+      "command 14: jaw collision at Z -105 X 30 (20.77 mm2), tool 010\n";
   const BatchOutcome lenient = RunWith({"--step", "0", "--summary-json", "s.json", "crash.~~"});
   EXPECT_EQ(lenient.status, 0);
   EXPECT_EQ(lenient.err, findings);
   const std::string json = FileText("s.json");
-  for (const char* text : {"\"kind\": \"rapid\", \"command\": 6,",
-                           "\"kind\": \"holder\", \"command\": 10,",
-                           "\"kind\": \"jaw\", \"command\": 14,"}) {
+  for (const char* text :
+       {"\"kind\": \"rapid\", \"command\": 6,", "\"kind\": \"holder\", \"command\": 10,",
+        "\"kind\": \"jaw\", \"command\": 14,"}) {
     EXPECT_NE(json.find(text), std::string::npos) << json;
   }
   EXPECT_EQ(json.find("\"nominal\""), std::string::npos);

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <numbers>
 
+#include "base/messages.h"
 #include "tests/support/job_folder.h"
 #include "tests/support/recording_messages.h"
-#include "base/messages.h"
 
 namespace turnsim {
 namespace {
@@ -137,8 +137,8 @@ TEST(ProgramChecksTest, EachKindWhereAMotionMakesItAndNoneOneStepAway) {
 }
 
 TEST(ProgramChecksTest, TheFindingLineNamesTheCommandTheMotionsEndAndTheTool) {
-  const auto findings =
-      RunChecked({{13, 0, 1, 0}, {6, 0, 0, 0}, {28, 0, 30, 5}, {28, 0, 24.5f, 5}, {28, 0, 24.5f, -20}});
+  const auto findings = RunChecked(
+      {{13, 0, 1, 0}, {6, 0, 0, 0}, {28, 0, 30, 5}, {28, 0, 24.5f, 5}, {28, 0, 24.5f, -20}});
   ASSERT_EQ(findings.size(), 1u);
   const std::string line = FindingLine(findings[0]);
   EXPECT_TRUE(line.starts_with("command 5: rapid into the part at Z -20 X 24.5 (")) << line;
@@ -153,11 +153,9 @@ TEST(ProgramChecksTest, TheStepsOfOneMotionMakeOneFindingOverTheWholeMotion) {
   // The rapid along the bar and out of it (which only leaves what the first rapid ran into), then
   // the pass into the held stretch, whole and in 0.5 mm steps: the same findings, each from its
   // motion's start to its end with its overlap counted once.
-  const std::vector<Record> program = {{13, 0, 1, 0},      {6, 0, 0, 0},
-                                       {28, 0, 30, 5},     {28, 0, 24.5f, 5},
-                                       {28, 0, 24.5f, -20}, {28, 0, 30, -20},
-                                       {28, 0, 30, 5},     {28, 0, 24.8f, 2},
-                                       {23, 1, 0.3f, 0},   {28, 0, 24.8f, -90}};
+  const std::vector<Record> program = {
+      {13, 0, 1, 0},    {6, 0, 0, 0},   {28, 0, 30, 5},    {28, 0, 24.5f, 5}, {28, 0, 24.5f, -20},
+      {28, 0, 30, -20}, {28, 0, 30, 5}, {28, 0, 24.8f, 2}, {23, 1, 0.3f, 0},  {28, 0, 24.8f, -90}};
   const auto inOrder = [](std::vector<Finding> findings) {
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
       return std::pair(a.command, a.kind) < std::pair(b.command, b.kind);

@@ -282,7 +282,8 @@ void WriteSummaryJson(std::ostream& out, const BatchSummary& s) {
       << "  \"findings\": [";
   for (std::size_t i = 0; i < s.findings.size(); ++i) {
     const Finding& f = s.findings[i];
-    out << (i == 0 ? "\n" : ",\n") << "    {\"kind\": " << JsonString(std::string(FindingKindKey(f.kind)))
+    out << (i == 0 ? "\n" : ",\n")
+        << "    {\"kind\": " << JsonString(std::string(FindingKindKey(f.kind)))
         << ", \"command\": " << std::to_string(f.command) << ", \"start\": " << JsonPoint(f.start)
         << ", \"end\": " << JsonPoint(f.end) << ", \"area_mm2\": " << Fixed(f.area, 6)
         << ", \"tool\": " << JsonString(f.tool) << ", \"text\": " << JsonString(FindingLine(f))

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "turnsim/batch/batch_options.h"
 #include "turnsim/checks/nominal_check.h"

@@ -88,9 +88,12 @@ bool ProfileMayMeet(const Contour& profile, const Box& box) {
     }
     // The segment clipped to the band: X at the clipped ends.
     const auto at = [&](double z) {
-      return zb == za ? xa : xa + (xb - xa) * (std::clamp(z, std::min(za, zb), std::max(za, zb)) - za) / (zb - za);
+      return zb == za ? xa
+                      : xa + (xb - xa) * (std::clamp(z, std::min(za, zb), std::max(za, zb)) - za) /
+                                 (zb - za);
     };
-    for (const double x : {at(std::max(z0, std::min(za, zb))), at(std::min(z1, std::max(za, zb)))}) {
+    for (const double x :
+         {at(std::max(z0, std::min(za, zb))), at(std::min(z1, std::max(za, zb)))}) {
       low = std::min(low, x);
       high = std::max(high, x);
     }
@@ -180,7 +183,8 @@ MultiPoly Sweep(const Poly& shape, const CldataCommand& k) {
 // `shape` moved by `by`.
 Poly Placed(const Poly& shape, const XZPoint& by) {
   Poly placed;
-  bg::transform(shape, placed, bg::strategy::transform::translate_transformer<double, 2, 2>(by.Z, by.X));
+  bg::transform(shape, placed,
+                bg::strategy::transform::translate_transformer<double, 2, 2>(by.Z, by.X));
   return placed;
 }
 
@@ -368,12 +372,9 @@ void ProgramChecker::UpdateJaw() {
   const auto index = static_cast<std::size_t>(sim_.MachineToolIndex);
   const bool known = sim_.MachineToolIndex >= 0 && index < sim_.MachineTools.size();
   const ProfileReference reference = sim_.Reference();
-  const float key[] = {held ? 1.0f : 0.0f,
-                       known ? sim_.MachineTools[index].value1 : -1.0f,
-                       reference.spindlePointX,
-                       reference.spindlePointZ,
-                       reference.profileMinZ,
-                       reference.profileStartZ};
+  const float key[] = {held ? 1.0f : 0.0f,      known ? sim_.MachineTools[index].value1 : -1.0f,
+                       reference.spindlePointX, reference.spindlePointZ,
+                       reference.profileMinZ,   reference.profileStartZ};
   if (jawValid_ && std::equal(std::begin(key), std::end(key), jawKey_)) {
     return;
   }

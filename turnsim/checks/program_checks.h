@@ -27,11 +27,11 @@ inline constexpr double kFindingMinArea = 0.01;
 
 struct Finding {
   FindingKind kind = FindingKind::RapidIntoPart;
-  std::int32_t command = 0; // 1-based number of the program record the motion was made of
-  XZPoint start;            // where the program's motion starts
-  XZPoint end;              // and ends (over all of its animation steps)
-  double area = 0.0;        // mm² of the overlap
-  std::string tool;         // the tool's inst.lib key, "010" for tool 1
+  std::int32_t command = 0;  // 1-based number of the program record the motion was made of
+  XZPoint start;             // where the program's motion starts
+  XZPoint end;               // and ends (over all of its animation steps)
+  double area = 0.0;         // mm² of the overlap
+  std::string tool;          // the tool's inst.lib key, "010" for tool 1
   std::int32_t lastStep = 0; // index in CommandList of the last animation step joined
 };
 
@@ -64,7 +64,7 @@ private:
     std::vector<std::string> holderPoints;
     float holderParams[3] = {0, 0, 0};
     reference::Poly insert;
-    reference::Poly holder; // whole, about the tool point
+    reference::Poly holder;                    // whole, about the tool point
     std::vector<reference::Poly> holderPieces; // convex pieces of the holder
     reference::Box insertBox;
     reference::Box holderBox;

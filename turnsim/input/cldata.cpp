@@ -233,9 +233,8 @@ std::vector<CldataCommand> LoadCLDATA_MACRO(CldataLoader& loader, int source, bo
   } else {
     throw std::invalid_argument("CLDATA source must be 1 or 2, not " + std::to_string(source));
   }
-  std::vector<CldataCommand> commands =
-      ConvertCldata(loader.Records(), source == kCldataText ? kCldataTextName : kCldataBinaryName,
-                    recordNumbers);
+  std::vector<CldataCommand> commands = ConvertCldata(
+      loader.Records(), source == kCldataText ? kCldataTextName : kCldataBinaryName, recordNumbers);
   // Only a program that converted as a whole replaces the binary file.
   if (writeBinary && source == kCldataText) {
     WriteBinaryProgram(loader);
