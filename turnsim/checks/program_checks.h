@@ -2,7 +2,6 @@
 // way, cuts into the held stretch. They watch the simulation and change nothing of it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
