@@ -30,7 +30,11 @@ std::filesystem::path JobFolder(const std::string& job) {
   return std::filesystem::path(SAMPLES_DIR) / "jobs" / job;
 }
 
+// The job's own model (a job may also hold the part as drawn beside it).
 std::string ModelOf(const std::string& job) {
+  if (std::filesystem::exists(JobFolder(job) / (job + ".~~"))) {
+    return (JobFolder(job) / (job + ".~~")).string();
+  }
   for (const auto& entry : std::filesystem::directory_iterator(JobFolder(job))) {
     if (entry.path().extension() == ".~~") {
       return entry.path().string();

@@ -10,7 +10,7 @@ namespace turnsim::testing {
 
 namespace fs = std::filesystem;
 
-JobFolder::JobFolder(const char* job) {
+JobFolder::JobFolder(const char* job) : job_(job) {
   const fs::path samples(SAMPLES_DIR);
   for (const auto& entry : fs::directory_iterator(samples / "jobs" / job)) {
     fs::copy_file(entry.path(), path_ / entry.path().filename());
@@ -22,6 +22,9 @@ JobFolder::JobFolder(const char* job) {
 }
 
 QString JobFolder::Model() const {
+  if (fs::exists(path_ / (job_ + ".~~"))) {
+    return QString::fromStdString((path_ / (job_ + ".~~")).string());
+  }
   const QStringList models =
       QDir(QString::fromStdString(path_.string())).entryList({QStringLiteral("*.~~")});
   return models.isEmpty() ? QString()

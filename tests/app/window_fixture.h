@@ -59,10 +59,12 @@ public:
   JobFolder& operator=(const JobFolder&) = delete;
 
   std::filesystem::path Path() const { return path_; }
-  // The job's model file (the one *.~~ in it).
+  // The job's model file: the one named after the job, or else the first *.~~ in it (a job may
+  // hold the part as drawn beside its blank).
   QString Model() const;
 
 private:
+  std::string job_;
   ScratchFolder dir_;
   std::filesystem::path path_ = dir_.path();
   WorkingDirectory enter_{path_};

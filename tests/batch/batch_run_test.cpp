@@ -273,4 +273,71 @@ TEST(BatchRun, AFatalErrorOfTheProgramIsStatusTwo) {
 }
 
 } // namespace
+TEST(BatchRun, TheCrashJobsFindingsGoToStderrAndStrictMakesThemStatusThree) {
+  JobCopy job("crash");
+  const char* const findings =
+      "command 6: rapid into the part at Z -20 X 24 (37.30 mm2), tool 010\n"
+      "command 10: holder collision at Z -40 X 20 (27.41 mm2), tool 010\n"
+      "command 14: jaw collision at Z -105 X 30 (20.77 mm2), tool 010\n";
+  const BatchOutcome lenient = RunWith({"--step", "0", "--summary-json", "s.json", "crash.~~"});
+  EXPECT_EQ(lenient.status, 0);
+  EXPECT_EQ(lenient.err, findings);
+  const std::string json = FileText("s.json");
+  for (const char* text :
+       {"\"kind\": \"rapid\", \"command\": 6,", "\"kind\": \"holder\", \"command\": 10,",
+        "\"kind\": \"jaw\", \"command\": 14,"}) {
+    EXPECT_NE(json.find(text), std::string::npos) << json;
+  }
+  EXPECT_EQ(json.find("\"nominal\""), std::string::npos);
+
+  const BatchOutcome strict = RunWith({"--step", "0", "--strict", "crash.~~"});
+  EXPECT_EQ(strict.status, 3);
+  EXPECT_EQ(strict.err, findings);
+  EXPECT_NE(strict.out.find("crash.~~: "), std::string::npos);
+}
+
+TEST(BatchRun, TheFinishedPartAgainstItsDrawing) {
+  JobCopy job("shaft");
+  // The drawing with the D40 step made 0.2 mm larger in radius: the shaft lacks that.
+  std::string oversize = FileText("shaft-nominal.~~");
+  for (std::size_t at; (at = oversize.find("*20.0000")) != std::string::npos;) {
+    oversize.replace(at, 8, "*20.2000");
+  }
+  for (std::size_t at; (at = oversize.find("*20.8000")) != std::string::npos;) {
+    oversize.replace(at, 8, "*21.0000");
+  }
+  std::ofstream("larger.~~", std::ios::binary) << oversize;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"--strict", "--nominal", "shaft-nominal.~~"}, 0, ""},
+      {{"--nominal", "larger.~~"}, 0, "nominal: gouge: "},
+      {{"--strict", "--nominal", "larger.~~"}, 3, "nominal: gouge: "},
+      {{"--strict", "--tolerance", "0.25", "--nominal", "larger.~~"}, 0, ""},
+      {{"--strict", "--nominal", "missing.~~"}, 2, "fatal: Can't open the nominal model"},
+      {{"--tolerance", "-1", "--nominal", "larger.~~"}, 64, "--tolerance needs a length"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("shaft.~~");
+    const BatchOutcome run = RunWith(args);
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(run.status, c.status);
+    if (*c.err == 0) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+  }
+  // D40 from the fillet at Z -59.2 to the shoulder at Z -30, 0.2 mm deep.
+  ASSERT_EQ(RunWith({"--nominal", "larger.~~", "--summary-json", "s.json", "shaft.~~"}).status, 0);
+  const std::string json = FileText("s.json");
+  EXPECT_NE(json.find("\"beyond_tolerance\": true"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"gouge\": {\"found\": true"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"material_left\": {\"found\": false"), std::string::npos) << json;
+}
+
 } // namespace turnsim

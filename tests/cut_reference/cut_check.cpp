@@ -14,9 +14,9 @@
 #include <sstream>
 
 #include "base/messages.h"
-#include "tests/cut_reference/reference_geometry.h"
-#include "tests/simulation/job_folder.h"
+#include "tests/support/job_folder.h"
 #include "tests/support/recording_messages.h"
+#include "turnsim/checks/reference_geometry.h"
 #include "turnsim/geometry/area.h"
 #include "turnsim/simulation/simulation.h"
 #include "turnsim/tooling/swept_region.h"

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "tests/cut_reference/reference_geometry.h"
+#include "turnsim/checks/reference_geometry.h"
 
 namespace turnsim::reference {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/simulation/job_folder.h"
+#include "tests/support/job_folder.h"
 
 namespace turnsim::reference {
 

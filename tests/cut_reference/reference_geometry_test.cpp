@@ -1,5 +1,5 @@
 // The reference itself, against shapes whose areas are known in closed form.
-#include "tests/cut_reference/reference_geometry.h"
+#include "turnsim/checks/reference_geometry.h"
 
 #include <gtest/gtest.h>
 

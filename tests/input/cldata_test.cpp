@@ -435,6 +435,23 @@ TEST(Cldata, SplitsArcsAlongTheirDirection) {
   }
 }
 
+TEST(Cldata, CommandsKnowTheRecordAndTheMotionTheyCameFrom) {
+  // Records: tool change, a circle group of four (an arc of 1.4 mm), a line of 10 mm, a speed.
+  const std::vector<CldataRecord> records = {
+      {0, 13, 0, 0, 1, 0, 0, 0},   {0, 32, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 3, 4, 0, 0},
+      {0, 0, 0, 0, 4, 3, 0, 0},    {0, 77, 0, 0, 0, 0, 0, 0}, {0, 28, 0, 0, 4, -7, 0, 0},
+      {0, 23, 1, 0, 0.3f, 0, 0, 0}};
+  std::vector<std::int32_t> numbers;
+  const std::vector<CldataCommand> commands = ConvertCldata(records, {}, &numbers);
+  EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2, 6, 7}));
+  // The line splits into five 2 mm pieces, all of command 2; splitting off keeps one each.
+  std::vector<std::size_t> sources;
+  EXPECT_EQ(SplitIntoSteps(commands, 2, &sources).size(), 8u);
+  EXPECT_EQ(sources, (std::vector<std::size_t>{0, 1, 2, 2, 2, 2, 2, 3}));
+  EXPECT_EQ(SplitIntoSteps(commands, 0, &sources).size(), 4u);
+  EXPECT_EQ(sources, (std::vector<std::size_t>{0, 1, 2, 3}));
+}
+
 TEST(Cldata, ShortArcsAndOtherCommandsStayWhole) {
   const std::vector<CldataCommand> commands = {
       Command(kCommandRapid), Command(kCommandCuttingSpeed, {2, 200}),

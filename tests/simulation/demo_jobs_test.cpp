@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/simulation/job_folder.h"
+#include "tests/support/job_folder.h"
 #include "tests/support/recording_messages.h"
 #include "turnsim/geometry/area.h"
 #include "turnsim/simulation/simulation.h"
@@ -106,13 +106,11 @@ TEST(DemoJobs, ShaftRoughedAndFaced) {
       {L, {20, -30}, {15.8f, -30}, {}, 0},
       {A, {15.8f, -30}, {15, -29.2f}, {15.8f, -29.2f}, -0.8f},
       {L, {15, -29.2f}, {15, -0.8f}, {}, 0},
-      {L, {15, -0.8f}, {1, -0.8f}, {}, 0},
-      {A, {1, -0.8f}, {0.2f, 0}, {1, 0}, -0.8f},
-      {L, {0.2f, 0}, {0, 0}, {}, 0},
+      {L, {15, -0.8f}, {0, -0.8f}, {}, 0},
   };
-  // 25 x 60 + 20 x 30 + 15 x 29.2, the two shoulder fillets 0.64 - 0.16 pi each and the nub
-  // 0.8 - 0.16 pi.
-  const double area = 25 * 60 + 20 * 30 + 15 * 29.2 + 2 * (0.64 - 0.16 * M_PI) + 0.8 - 0.16 * M_PI;
+  // 25 x 60 + 20 x 30 + 15 x 29.2 and the two shoulder fillets 0.64 - 0.16 pi each; the facing
+  // pass runs to the axis and leaves no nub at the centre.
+  const double area = 25 * 60 + 20 * 30 + 15 * 29.2 + 2 * (0.64 - 0.16 * M_PI);
   for (const float step : {3.0f, 0.0f}) {
     SCOPED_TRACE("step " + std::to_string(step));
     const Contour profile = RunJob("shaft", "shaft.~~", step);

@@ -11,7 +11,7 @@
 #include <numbers>
 
 #include "base/messages.h"
-#include "tests/simulation/job_folder.h"
+#include "tests/support/job_folder.h"
 #include "tests/support/recording_messages.h"
 #include "turnsim/geometry/area.h"
 

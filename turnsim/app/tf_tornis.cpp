@@ -10,6 +10,7 @@
 #include "turnsim/app/form_color.h"
 #include "turnsim/app/form_db.h"
 #include "turnsim/app/profile_image.h"
+#include "turnsim/app/program_checks_form.h"
 #include "turnsim/app/set_apr_dialog.h"
 #include "turnsim/app/splash.h"
 #include "turnsim/app/status_panels.h"
@@ -75,6 +76,7 @@ TFTornis::TFTornis(MessageService& messages, std::unique_ptr<FileChooser> files,
   connect(m.Stepanimation1, &QAction::triggered, this, &TFTornis::Stepanimation1Click);
   connect(m.Setaprocsimvalue1, &QAction::triggered, this, &TFTornis::Setaprocsimvalue1Click);
   connect(m.Viewprofilelist1, &QAction::triggered, this, &TFTornis::Viewprofilelist1Click);
+  connect(m.Programchecks1, &QAction::triggered, this, &TFTornis::Programchecks1Click);
   connect(m.ViewtoolsDATABASE1, &QAction::triggered, this, &TFTornis::ViewtoolsDATABASE1Click);
   connect(m.Changecolors1, &QAction::triggered, this, &TFTornis::Changecolors1Click);
   connect(m.AboutProgram1, &QAction::triggered, this, &TFTornis::AboutProgram1Click);
@@ -170,13 +172,32 @@ void TFTornis::StatusText(StatusPanel panel, const std::string& text) {
   StatusBar1->SetText(static_cast<int>(panel), QString::fromStdString(text));
 }
 
+void TFTornis::MotionStarting(const Contour& profile, const CldataCommand& command) {
+  checker_.MotionStarting(profile, command);
+}
+
 void TFTornis::ProfileChanged() {
+  checker_.MotionDone();
   DrawFullView(0);
+  ShowFindings();
 }
 
 void TFTornis::DrawFullView(int zoomChange) {
   if (view_.DrawFullView(ImageXZR->Image(), sim_, Colors, zoomChange)) {
+    if (mark_) {
+      view_.DrawMark(ImageXZR->Image(), sim_, *mark_, Colors.CutColor);
+    }
     ImageXZR->Changed();
+  }
+}
+
+TFChecks* TFTornis::Checks() const {
+  return checks_;
+}
+
+void TFTornis::ShowFindings() {
+  if (checks_) {
+    checks_->SetFindings(checker_.Findings());
   }
 }
 

@@ -17,6 +17,7 @@
 #include "turnsim/app/message_service.h"
 #include "turnsim/app/tornis_menu.h"
 #include "turnsim/app/viewer_launcher.h"
+#include "turnsim/checks/program_checks.h"
 #include "turnsim/export/gx_file.h"
 #include "turnsim/simulation/simulation.h"
 #include "turnsim/view/colors_config.h"
@@ -30,6 +31,7 @@ class TFSetApr;
 class TFormDB;
 class TFormColor;
 class TFLog;
+class TFChecks;
 
 inline constexpr const char* kProgramTitle = "Torvane 1.0";
 // Shown when the 3D commands wrote their files but the viewer could not be started.
@@ -75,6 +77,8 @@ public:
   void N3DVewPartOnly1Click();
   void RunStopanimation1Click();
   void Stepanimation1Click();
+  // Shows the program checks window with the findings of the run so far.
+  void Programchecks1Click();
   void Setaprocsimvalue1Click();
   void Viewprofilelist1Click();
   void ViewtoolsDATABASE1Click();
@@ -92,6 +96,7 @@ public:
 
   // SimulationObserver
   void StatusText(StatusPanel panel, const std::string& text) override;
+  void MotionStarting(const Contour& profile, const CldataCommand& command) override;
   void ProfileChanged() override;
 
   Simulation& Sim() { return sim_; }
@@ -100,6 +105,11 @@ public:
   QPoint StartViewOrigin() const { return startOrigin_; }
   QString StatusTextOf(int panel) const;
   TornisMenu& Menu() { return *menu_; }
+  const ProgramChecker& Checker() const { return checker_; }
+  // The program checks window once it was opened.
+  TFChecks* Checks() const;
+  // Where the view marks the finding selected in the program checks window.
+  const std::optional<XZPoint>& Mark() const { return mark_; }
 
   ViewColors Colors;
   bool ColorsSaved = true;
@@ -124,6 +134,8 @@ private:
   void End(int code);
   void DrawFullView(int zoomChange);
   void StartViewer();
+  // Shows the checker's findings in the program checks window, when it is open.
+  void ShowFindings();
 
   MessageService& messages_;
   base::MessagesScope messagesScope_;
@@ -131,6 +143,9 @@ private:
   std::unique_ptr<FileChooser> files_;
   std::unique_ptr<ViewerLauncher> viewer_;
   Simulation sim_;
+  ProgramChecker checker_{sim_};
+  QPointer<TFChecks> checks_;
+  std::optional<XZPoint> mark_;
   ProfileView view_;
   std::optional<GXfile> partWriter_;
   std::unique_ptr<TornisMenu> menu_;

@@ -7,6 +7,7 @@
 #include "turnsim/app/form_db.h"
 #include "turnsim/app/list_xzr.h"
 #include "turnsim/app/profile_image.h"
+#include "turnsim/app/program_checks_form.h"
 #include "turnsim/app/set_apr_dialog.h"
 #include "turnsim/app/status_panels.h"
 #include "turnsim/app/tf_tornis.h"
@@ -63,6 +64,10 @@ void TFTornis::OpenModel(const QString& path) {
     startOrigin_ = view_.DrawStartView(ImageXZR->Image(), ImageXZR->size(), sim_, Colors);
     ImageXZR->Changed();
     menu_->EnableSimulationCommands();
+    // A new run: nothing found yet, nothing marked.
+    checker_.Clear();
+    mark_.reset();
+    ShowFindings();
   });
 }
 
@@ -184,6 +189,25 @@ void TFTornis::StartViewer() {
   if (!viewer_->Start(workFolder_)) {
     messages_.Warning(Text(kViewerNotStarted));
   }
+}
+
+void TFTornis::Programchecks1Click() {
+  if (!checks_) {
+    checks_ = new TFChecks(this);
+    checks_->SetSelected([this](const std::optional<Finding>& finding) {
+      mark_.reset();
+      if (finding) {
+        mark_ = finding->end;
+      }
+      if (!busy_) {
+        Guarded([&] { DrawFullView(0); });
+      }
+    });
+  }
+  ShowFindings();
+  checks_->show();
+  checks_->raise();
+  checks_->activateWindow();
 }
 
 void TFTornis::Viewprofilelist1Click() {

@@ -53,6 +53,9 @@ TornisMenu::TornisMenu(QMainWindow* window) {
   make->addSeparator();
   RunStopanimation1 = Item(window, make, "RunStopanimation1", "Run/Stop animation", false);
   Stepanimation1 = Item(window, make, "Stepanimation1", "Step animation", false);
+  make->addSeparator();
+  Programchecks1 = Item(window, make, "Programchecks1", "Program checks", true,
+                        QKeySequence(Qt::CTRL | Qt::Key_K));
 
   QMenu* options = Menu(bar, "Options1", "&Options");
   Setaprocsimvalue1 = Item(window, options, "Setaprocsimvalue1", "Set aprocsim. value", true,

@@ -29,6 +29,7 @@ public:
   QAction* N3DVewPartOnly1;
   QAction* RunStopanimation1;
   QAction* Stepanimation1;
+  QAction* Programchecks1;
   // Options
   QAction* Setaprocsimvalue1;
   QAction* Viewprofilelist1;

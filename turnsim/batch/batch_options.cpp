@@ -52,11 +52,23 @@ std::string BatchUsage() {
          "  --part-x             write the part's solid as \"aprox.x\" for the 3D viewer\n"
          "  --scene              write the whole scene (part, tool, jaws, machine) as \"aprox.x\"\n"
          "  --png FILE           write the 2D view after the run as a 790 x 468 PNG picture\n"
+         "  --nominal FILE       compare the finished part with the MODT model FILE of the part\n"
+         "                       as drawn: material left and gouges on stderr\n"
+         "  --tolerance MM       deviations from the nominal part up to MM are not reported\n"
+         "                       (default 0.01)\n"
+         "  --strict             exit with 3 when the program checks find anything (a rapid\n"
+         "                       into the part, a holder or jaw collision, a cut into the held\n"
+         "                       stretch) or the part deviates from --nominal\n"
          "  --quiet              no progress bar\n"
          "  --help               this text\n"
          "  --version            the program's version\n"
          "\n"
-         "Exit status: 0 done, 2 the simulation ended with a fatal error, 64 bad arguments.\n";
+         "\n"
+         "The program checks print every finding on stderr, one line each, such as\n"
+         "  command 37: rapid into the part at Z -12.5 X 14 (2.31 mm2), tool 010\n"
+         "\n"
+         "Exit status: 0 done, 2 the simulation ended with a fatal error, 3 (with --strict) a\n"
+         "finding or a deviation from the nominal part, 64 bad arguments.\n";
 }
 
 ParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
@@ -140,6 +152,18 @@ ParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
       if (!value(o.pngFile) || o.pngFile.empty()) {
         return fail("--png needs a file name");
       }
+    } else if (arg == "--nominal") {
+      if (!value(o.nominalFile) || o.nominalFile.empty()) {
+        return fail("--nominal needs a file name");
+      }
+    } else if (arg == "--tolerance") {
+      float tolerance = 0.0f;
+      if (!value(v) || !ParseNumber(v, tolerance) || tolerance < 0) {
+        return fail("--tolerance needs a length in mm (0 or more)");
+      }
+      o.tolerance = tolerance;
+    } else if (arg == "--strict") {
+      o.strict = true;
     } else if (arg == "--part-x") {
       o.partX = true;
     } else if (arg == "--scene") {

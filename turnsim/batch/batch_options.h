@@ -31,6 +31,9 @@ struct BatchOptions {
   bool partX = false;                                // --part-x: "aprox.x" with the part alone
   bool scene = false;                                // --scene: "aprox.x" with the whole scene
   std::string pngFile;                               // --png FILE: the full view after the run
+  std::string nominalFile;                           // --nominal FILE: the part as drawn
+  double tolerance = 0.01;                           // --tolerance MM
+  bool strict = false;                               // --strict: exit 3 on any finding
   bool quiet = false;
   bool help = false;
   bool version = false;

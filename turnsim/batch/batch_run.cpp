@@ -35,6 +35,7 @@ namespace turnsim {
 namespace {
 
 constexpr int kExitFatal = 2;
+constexpr int kExitFindings = 3;
 constexpr int kExitUsage = 64;
 
 // Core texts become counted warnings on stderr; a progress bar in the way is cleared first.
@@ -57,10 +58,21 @@ private:
   ProgressBar*& bar_;
 };
 
-// The batch runner shows no status bar.
-class SilentObserver : public SimulationObserver {
+// The batch runner shows no status bar; the program checks watch every motion.
+class CheckingObserver : public SimulationObserver {
 public:
   void StatusText(StatusPanel, const std::string&) override {}
+  void MotionStarting(const Contour& profile, const CldataCommand& command) override {
+    if (checker) {
+      checker->MotionStarting(profile, command);
+    }
+  }
+  void ProfileChanged() override {
+    if (checker) {
+      checker->MotionDone();
+    }
+  }
+  ProgramChecker* checker = nullptr;
 };
 
 // JSON text of a string: quotes and control characters escaped.
@@ -223,6 +235,31 @@ void StageOutputs(const BatchOptions& o, Simulation& sim, base::AtomicFileSet& f
 
 } // namespace
 
+namespace {
+
+std::string JsonPoint(const XZPoint& p) {
+  return "{\"z\": " + Fixed(p.Z, 4) + ", \"x\": " + Fixed(p.X, 4) + "}";
+}
+
+std::string JsonDeviation(const Deviation& d) {
+  return "{\"found\": " + std::string(d.Found() ? "true" : "false") +
+         ", \"area_mm2\": " + Fixed(d.area, 6) + ", \"distance_mm\": " + Fixed(d.distance, 6) +
+         ", \"min_z\": " + Fixed(d.minZ, 4) + ", \"max_z\": " + Fixed(d.maxZ, 4) + "}";
+}
+
+} // namespace
+
+std::vector<std::string> NominalLines(const NominalComparison& c) {
+  std::vector<std::string> lines;
+  for (const std::string& line :
+       {DeviationLine("material left", c.left), DeviationLine("gouge", c.gouge)}) {
+    if (!line.empty()) {
+      lines.push_back("nominal: " + line + " (tolerance " + Fixed(c.tolerance, 3) + " mm)");
+    }
+  }
+  return lines;
+}
+
 std::string SummaryLine(const BatchSummary& s) {
   return s.model + ": " + std::to_string(s.commands) + " commands, " + std::to_string(s.motions) +
          " motions (" + std::to_string(s.tolerant) + " tolerant, " + std::to_string(s.refused) +
@@ -241,8 +278,26 @@ void WriteSummaryJson(std::ostream& out, const BatchSummary& s) {
       << "  \"warnings\": " << std::to_string(s.warnings) << ",\n"
       << "  \"elements\": " << std::to_string(s.elements) << ",\n"
       << "  \"area_mm2\": " << Fixed(s.areaMm2, 6) << ",\n"
-      << "  \"seconds\": " << Fixed(s.seconds, 6) << "\n"
-      << "}\n";
+      << "  \"seconds\": " << Fixed(s.seconds, 6) << ",\n"
+      << "  \"findings\": [";
+  for (std::size_t i = 0; i < s.findings.size(); ++i) {
+    const Finding& f = s.findings[i];
+    out << (i == 0 ? "\n" : ",\n")
+        << "    {\"kind\": " << JsonString(std::string(FindingKindKey(f.kind)))
+        << ", \"command\": " << std::to_string(f.command) << ", \"start\": " << JsonPoint(f.start)
+        << ", \"end\": " << JsonPoint(f.end) << ", \"area_mm2\": " << Fixed(f.area, 6)
+        << ", \"tool\": " << JsonString(f.tool) << ", \"text\": " << JsonString(FindingLine(f))
+        << "}";
+  }
+  out << (s.findings.empty() ? "]" : "\n  ]");
+  if (s.nominal) {
+    out << ",\n  \"nominal\": {\"file\": " << JsonString(s.nominalFile)
+        << ", \"tolerance_mm\": " << Fixed(s.nominal->tolerance, 6)
+        << ", \"beyond_tolerance\": " << (s.nominal->Beyond() ? "true" : "false")
+        << ",\n    \"material_left\": " << JsonDeviation(s.nominal->left)
+        << ",\n    \"gouge\": " << JsonDeviation(s.nominal->gouge) << "}";
+  }
+  out << "\n}\n";
 }
 
 int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
@@ -266,8 +321,10 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
   ProgressBar* bar = nullptr;
   ConsoleMessages messages(err, bar);
   base::MessagesScope scope(messages);
-  SilentObserver observer;
+  CheckingObserver observer;
   Simulation sim(observer);
+  ProgramChecker checker(sim);
+  observer.checker = &checker;
   BatchSummary summary;
   summary.model = o.model;
   // Declared here, not in the try block: a fatal error inside a step still finds it alive.
@@ -301,6 +358,12 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     sim.Settings.AngleY = o.angleY;
     sim.Settings.AngleZ = o.angleZ;
 
+    // The drawing is read first: a nominal model that does not read stops before the run.
+    std::optional<Contour> nominal;
+    if (!o.nominalFile.empty()) {
+      nominal = ReadNominalProfile(o.nominalFile);
+    }
+
     const auto started = std::chrono::steady_clock::now();
     sim.OpenModel(o.model);
     const std::int64_t total = o.steps ? std::min<std::int64_t>(*o.steps, sim.CommandList.size())
@@ -327,6 +390,13 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     summary.warnings = messages.count;
     summary.elements = static_cast<std::int64_t>(sim.CutProfile.size());
     summary.areaMm2 = ProfileArea(sim.CutProfile);
+    summary.findings = checker.Findings();
+    if (nominal) {
+      // Without a motion the part is the blank as opened.
+      summary.nominalFile = o.nominalFile;
+      summary.nominal = CompareWithNominal(sim.CutDone ? sim.CutProfile : sim.CurrentProfile,
+                                           *nominal, o.tolerance);
+    }
     if (!o.summaryJson.empty()) {
       files.Stage(o.summaryJson,
                   [&summary](std::ostream& file) { WriteSummaryJson(file, summary); });
@@ -343,7 +413,18 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     return fatal(e.what());
   }
 
+  for (const Finding& f : summary.findings) {
+    std::fprintf(err, "%s\n", FindingLine(f).c_str());
+  }
+  const std::vector<std::string> deviations =
+      summary.nominal ? NominalLines(*summary.nominal) : std::vector<std::string>{};
+  for (const std::string& line : deviations) {
+    std::fprintf(err, "%s\n", line.c_str());
+  }
   std::fprintf(out, "%s\n", SummaryLine(summary).c_str());
+  if (o.strict && (!summary.findings.empty() || !deviations.empty())) {
+    return kExitFindings;
+  }
   return 0;
 }
 

@@ -3,9 +3,13 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "turnsim/batch/batch_options.h"
+#include "turnsim/checks/nominal_check.h"
+#include "turnsim/checks/program_checks.h"
 
 namespace turnsim {
 
@@ -20,12 +24,20 @@ struct BatchSummary {
   std::int64_t elements = 0;
   double areaMm2 = 0.0;
   double seconds = 0.0;
+  std::vector<Finding> findings;
+  // With --nominal: the model compared with, and what the comparison found.
+  std::string nominalFile;
+  std::optional<NominalComparison> nominal;
 };
 
 // The summary line printed on stdout.
 std::string SummaryLine(const BatchSummary& summary);
 // The summary as a JSON object.
 void WriteSummaryJson(std::ostream& out, const BatchSummary& summary);
+
+// The deviation lines printed on stderr after a run with --nominal; none when the part is within
+// the tolerance.
+std::vector<std::string> NominalLines(const NominalComparison& comparison);
 
 // Runs turnsim-batch with its arguments (without the program name); returns the exit status.
 // Texts go to `out` (summary, help) and `err` (warnings, errors, progress when `errIsTerminal`).

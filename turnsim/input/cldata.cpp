@@ -215,7 +215,8 @@ void CldataLoader::WriteBinary(std::ostream& out) const {
   }
 }
 
-std::vector<CldataCommand> LoadCLDATA_MACRO(CldataLoader& loader, int source, bool writeBinary) {
+std::vector<CldataCommand> LoadCLDATA_MACRO(CldataLoader& loader, int source, bool writeBinary,
+                                            std::vector<std::int32_t>* recordNumbers) {
   loader.Clear();
   if (source == kCldataText) {
     std::ifstream in(loader.Folder() / kCldataTextName, std::ios::binary);
@@ -232,8 +233,8 @@ std::vector<CldataCommand> LoadCLDATA_MACRO(CldataLoader& loader, int source, bo
   } else {
     throw std::invalid_argument("CLDATA source must be 1 or 2, not " + std::to_string(source));
   }
-  std::vector<CldataCommand> commands =
-      ConvertCldata(loader.Records(), source == kCldataText ? kCldataTextName : kCldataBinaryName);
+  std::vector<CldataCommand> commands = ConvertCldata(
+      loader.Records(), source == kCldataText ? kCldataTextName : kCldataBinaryName, recordNumbers);
   // Only a program that converted as a whole replaces the binary file.
   if (writeBinary && source == kCldataText) {
     WriteBinaryProgram(loader);
@@ -308,12 +309,16 @@ void ConvertRecords(const std::vector<CldataRecord>& records, std::size_t& i, XZ
 } // namespace
 
 std::vector<CldataCommand> ConvertCldata(const std::vector<CldataRecord>& records,
-                                         std::string_view fileName) {
+                                         std::string_view fileName,
+                                         std::vector<std::int32_t>* recordNumbers) {
   std::vector<CldataCommand> commands;
   commands.reserve(records.size());
   XZPoint position;
   for (std::size_t i = 0; i < records.size();) {
     try {
+      if (recordNumbers != nullptr) {
+        recordNumbers->push_back(static_cast<std::int32_t>(i + 1));
+      }
       ConvertRecords(records, i, position, commands);
     } catch (const base::FatalExit& e) {
       if (std::string_view(e.what()) != kInvalidFile) {
@@ -326,16 +331,34 @@ std::vector<CldataCommand> ConvertCldata(const std::vector<CldataRecord>& record
 }
 
 std::vector<CldataCommand> SplitIntoSteps(const std::vector<CldataCommand>& commands,
-                                          float animationStep) {
+                                          float animationStep, std::vector<std::size_t>* sources) {
   // A negative step turns splitting off; a step of 0 would give pieces of no length, so every
   // motion stays one piece (and so does a step that is not a number).
   if (!(animationStep > 0)) {
+    if (sources != nullptr) {
+      sources->resize(commands.size());
+      for (std::size_t i = 0; i < commands.size(); ++i) {
+        (*sources)[i] = i;
+      }
+    }
     return commands;
   }
   const float step = animationStep;
   std::vector<CldataCommand> pieces;
   pieces.reserve(commands.size());
+  if (sources != nullptr) {
+    sources->clear();
+  }
+  // The pieces made since the last call came from command `source`.
+  std::size_t source = 0;
+  const auto noteSources = [&] {
+    if (sources != nullptr) {
+      sources->resize(pieces.size(), source);
+    }
+  };
   for (const CldataCommand& command : commands) {
+    noteSources();
+    source = static_cast<std::size_t>(&command - commands.data());
     const bool isArc = command.code == kCommandArc;
     if (!isArc && command.code != kCommandLine) {
       pieces.push_back(command);
@@ -396,6 +419,7 @@ std::vector<CldataCommand> SplitIntoSteps(const std::vector<CldataCommand>& comm
       pieces.push_back(piece);
     }
   }
+  noteSources();
   return pieces;
 }
 

@@ -94,7 +94,9 @@ private:
 // Throws FatalExit with code 0: "Can't find text version of CLFILE!" when the text is missing,
 // "NO CLDATA FILE" when the binary file is missing or cannot be written, "MakeNo32: Invalide
 // clfile" when a record does not convert.
-std::vector<CldataCommand> LoadCLDATA_MACRO(CldataLoader& loader, int source, bool writeBinary);
+// `recordNumbers` as for ConvertCldata.
+std::vector<CldataCommand> LoadCLDATA_MACRO(CldataLoader& loader, int source, bool writeBinary,
+                                            std::vector<std::int32_t>* recordNumbers = nullptr);
 
 // Replaces "clfile" in the loader's folder with the records of the loader, as a whole or not at
 // all. Throws FatalExit("NO CLDATA FILE", 0) when it cannot be written.
@@ -103,9 +105,11 @@ void WriteBinaryProgram(const CldataLoader& loader);
 // Converts raw records into commands, tracking the tool position from (0, 0). A type-32 record
 // opens a circle group of four records (centre and direction, start, end, one skipped). A record
 // that does not convert throws FatalExit("MakeNo32: Invalide clfile", 0) with its place after
-// the text: " (clfile, record 3)" (`fileName` left out when empty).
+// the text: " (clfile, record 3)" (`fileName` left out when empty). `recordNumbers`, when
+// given, receives for every command the 1-based number of the record it begins with.
 std::vector<CldataCommand> ConvertCldata(const std::vector<CldataRecord>& records,
-                                         std::string_view fileName = {});
+                                         std::string_view fileName = {},
+                                         std::vector<std::int32_t>* recordNumbers = nullptr);
 
 // Converts one record other than a circle group; moves `position` for motions.
 CldataCommand MakeNo32(const CldataRecord& record, XZPoint& position);
@@ -126,8 +130,10 @@ public:
 
 // Splits every motion of length L >= 2 * animationStep into floor(L / animationStep) equal
 // pieces. A negative step leaves the list unchanged; a step of 0 keeps every motion whole.
-// Throws StepCountError when the pieces would be more than kMaxStepsPerProgram.
+// Throws StepCountError when the pieces would be more than kMaxStepsPerProgram. `sources`, when
+// given, receives for every piece the index in `commands` of the command it is part of.
 std::vector<CldataCommand> SplitIntoSteps(const std::vector<CldataCommand>& commands,
-                                          float animationStep);
+                                          float animationStep,
+                                          std::vector<std::size_t>* sources = nullptr);
 
 } // namespace turnsim

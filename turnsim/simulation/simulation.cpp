@@ -67,8 +67,11 @@ void Simulation::OpenModel(const std::string& path) {
   // changes until both are read, so a model that does not convert leaves the simulation as it
   // was.
   CldataLoader loader(workFolder_);
-  std::vector<CldataCommand> program = SplitIntoSteps(
-      LoadCLDATA_MACRO(loader, Settings.CldataSource, false), Settings.AnimationStep);
+  std::vector<std::int32_t> recordNumbers;
+  std::vector<std::size_t> sources;
+  std::vector<CldataCommand> program =
+      SplitIntoSteps(LoadCLDATA_MACRO(loader, Settings.CldataSource, false, &recordNumbers),
+                     Settings.AnimationStep, &sources);
   Contour profile = model_.ReadProfile();
   CheckModelProfile(profile, path);
   // "clfile" is replaced only once the model and its program were both read.
@@ -78,6 +81,11 @@ void Simulation::OpenModel(const std::string& path) {
 
   ModelFileName = path;
   CommandList = std::move(program);
+  CommandNumbers.clear();
+  CommandNumbers.reserve(sources.size());
+  for (const std::size_t source : sources) {
+    CommandNumbers.push_back(recordNumbers[source]);
+  }
   const XZPoint spindle = SpindlePoint(profile);
   SpindlePointX = spindle.X;
   SpindlePointZ = spindle.Z;
@@ -143,6 +151,7 @@ int Simulation::AnimationStepRun() {
     break;
   }
   PrepareProfile(CurrentProfile);
+  observer_.MotionStarting(CurrentProfile, k);
   CurrentCommand = k;
   CutResult = CutStep(CurrentProfile, k);
   CutDone = true;

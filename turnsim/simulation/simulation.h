@@ -26,6 +26,11 @@ class SimulationObserver {
 public:
   virtual ~SimulationObserver() = default;
   virtual void StatusText(StatusPanel panel, const std::string& text) = 0;
+  // A motion is about to be cut from `profile` (prepared, as the cut takes it).
+  virtual void MotionStarting(const Contour& profile, const CldataCommand& command) {
+    (void)profile;
+    (void)command;
+  }
   // A motion was executed: the view shows the new profile and the tool at the new place.
   virtual void ProfileChanged() {}
 };
@@ -103,6 +108,9 @@ public:
   // The loaded tool's insert outline, built at each tool change.
   Contour ToolContour;
   std::vector<CldataCommand> CommandList;
+  // For every command of CommandList, the 1-based number of the program record it was made of
+  // (a motion split into animation steps gives each piece the motion's number).
+  std::vector<std::int32_t> CommandNumbers;
   std::int32_t CommandCursor = 0;
   std::int32_t CommandsLeft = 1;
   CldataCommand CurrentCommand;

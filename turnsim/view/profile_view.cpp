@@ -2,11 +2,15 @@
 // filled, with which colours and pens.
 #include "turnsim/view/profile_view.h"
 
+#include <QPainter>
+#include <QPen>
+
 #include "turnsim/geometry/machine.h"
 #include "turnsim/geometry/primitives.h"
 #include "turnsim/tooling/jaws.h"
 #include "turnsim/tooling/tool_shape.h"
 #include "turnsim/view/canvas.h"
+#include "turnsim/view/colors.h"
 #include "turnsim/view/fill_shape.h"
 
 namespace turnsim {
@@ -64,6 +68,22 @@ QPoint ProfileView::DrawStartView(QImage& image, QSize current, const Simulation
   canvas.DrawContour(shape1.View(List::A), kStartProfileColor, 2);
   canvas.DrawContour(shape2.View(List::A), kStartProfileColor, 2);
   return origin;
+}
+
+void ProfileView::DrawMark(QImage& image, const Simulation& sim, XZPoint at,
+                           std::int32_t colour) const {
+  if (sim.CurrentProfile.empty() || image.isNull()) {
+    return;
+  }
+  const XZPoint reference = FillShape::ReferencePoint(sim.CurrentProfile);
+  const ViewCanvas canvas(image, kFullOrigin, ViewScale);
+  const QPoint p = canvas.Pixel({at.Z - reference.Z, reference.X - at.X});
+  QPainter painter(&image);
+  QPen pen(ToQColor(colour));
+  pen.setWidth(2);
+  painter.setPen(pen);
+  painter.drawLine(p + QPoint(-5, -5), p + QPoint(5, 5));
+  painter.drawLine(p + QPoint(-5, 5), p + QPoint(5, -5));
 }
 
 bool ProfileView::ChangeZoom(float& scale, int zoomChange) {

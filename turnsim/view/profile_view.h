@@ -36,6 +36,10 @@ public:
   // then as it was. Reads the tool, which it places at the current command.
   bool DrawFullView(QImage& image, Simulation& sim, const ViewColors& colours, int zoomChange);
 
+  // Draws a cross of 11 pixels in `colour` at the model point `at` of the full view as
+  // DrawFullView last drew it (its reference is that of the current profile).
+  void DrawMark(QImage& image, const Simulation& sim, XZPoint at, std::int32_t colour) const;
+
   // Applies one zoom change to `scale`; false, and `scale` unchanged, when it would leave (0, 5].
   static bool ChangeZoom(float& scale, int zoomChange);
 

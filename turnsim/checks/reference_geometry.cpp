@@ -1,7 +1,7 @@
 // Boost's round joins and rescaling read values that GCC cannot see are always set.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-#include "tests/cut_reference/reference_geometry.h"
+#include "turnsim/checks/reference_geometry.h"
 
 #include <algorithm>
 #include <cmath>

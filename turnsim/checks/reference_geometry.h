@@ -1,10 +1,11 @@
-// The reference that the cut is checked against: profiles, inserts and swept regions as
-// Boost.Geometry polygons in double precision. Arcs become chords by this file's own code; none
-// of the simulator's geometry is used here, so a fault there cannot hide in the reference.
-// Points are (x = Z, y = X).
+// Outlines as Boost.Geometry polygons in double precision: profiles, inserts, holders, jaws and
+// swept regions. Arcs become chords by this file's own code; none of the simulator's geometry is
+// used here, so a fault there cannot hide in what the cut is checked against, nor in the
+// program checks. Points are (x = Z, y = X).
 #pragma once
 
 #include <boost/geometry.hpp>
+#include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/linestring.hpp>
 #include <boost/geometry/geometries/multi_linestring.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
@@ -24,6 +25,7 @@ using Poly = bg::model::polygon<Pt>;
 using MultiPoly = bg::model::multi_polygon<Poly>;
 using Line = bg::model::linestring<Pt>;
 using MultiLine = bg::model::multi_linestring<Line>;
+using Box = bg::model::box<Pt>;
 
 // Greatest distance between an arc and its chords (the sagitta), mm.
 inline constexpr double kChordError = 0.001;

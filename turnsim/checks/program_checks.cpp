@@ -1,0 +1,590 @@
+// Boost's overlay reads values that GCC cannot see are always set.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include "turnsim/checks/program_checks.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+
+#include "base/number_text.h"
+#include "turnsim/geometry/primitives.h"
+#include "turnsim/tooling/jaws.h"
+#include "turnsim/tooling/tool_shape.h"
+
+namespace turnsim {
+
+namespace bg = boost::geometry;
+using reference::Box;
+using reference::MultiPoly;
+using reference::Poly;
+using reference::Pt;
+
+namespace {
+
+bool SamePoint3(const XZPoint& a, const XZPoint& b) {
+  return a.X == b.X && a.Z == b.Z;
+}
+
+bool SameContour(const Contour& a, const Contour& b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const Otr& x = a[i];
+    const Otr& y = b[i];
+    if (x.type != y.type || x.radius != y.radius || x.spindle != y.spindle ||
+        !SamePoint3(x.start, y.start) || !SamePoint3(x.end, y.end) ||
+        !SamePoint3(x.centre, y.centre)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Box EmptyBox() {
+  Box box;
+  bg::assign_inverse(box);
+  return box;
+}
+
+Box EnvelopeOf(const Poly& polygon) {
+  if (polygon.outer().empty()) {
+    return EmptyBox();
+  }
+  Box box;
+  bg::envelope(polygon, box);
+  return box;
+}
+
+// The box that every point of a shape within `shape` reaches while its origin stays in `path`.
+Box SumOfBoxes(const Box& shape, const Box& path) {
+  return Box(Pt(shape.min_corner().x() + path.min_corner().x(),
+                shape.min_corner().y() + path.min_corner().y()),
+             Pt(shape.max_corner().x() + path.max_corner().x(),
+                shape.max_corner().y() + path.max_corner().y()));
+}
+
+bool Meet(const Box& a, const Box& b) {
+  return a.min_corner().x() <= b.max_corner().x() && b.min_corner().x() <= a.max_corner().x() &&
+         a.min_corner().y() <= b.max_corner().y() && b.min_corner().y() <= a.max_corner().y();
+}
+
+// Whether any of the part that `profile` bounds (closed down to the axis at both ends) can lie in
+// `box`. Inside a closed outline every point has outline above and below it at its own Z, so
+// when the outline's least and greatest X over the box's Z band both miss the box's X range, so
+// does the part. Arcs count with their whole circle: a loose bound that never misses.
+bool ProfileMayMeet(const Contour& profile, const Box& box) {
+  const double z0 = box.min_corner().x();
+  const double z1 = box.max_corner().x();
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
+  const auto take = [&](double za, double xa, double zb, double xb) {
+    if (std::max(za, zb) < z0 || std::min(za, zb) > z1) {
+      return;
+    }
+    // The segment clipped to the band: X at the clipped ends.
+    const auto at = [&](double z) {
+      return zb == za ? xa
+                      : xa + (xb - xa) * (std::clamp(z, std::min(za, zb), std::max(za, zb)) - za) /
+                                 (zb - za);
+    };
+    for (const double x :
+         {at(std::max(z0, std::min(za, zb))), at(std::min(z1, std::max(za, zb)))}) {
+      low = std::min(low, x);
+      high = std::max(high, x);
+    }
+    if (zb == za) {
+      low = std::min({low, xa, xb});
+      high = std::max({high, xa, xb});
+    }
+  };
+  for (const Otr& e : profile) {
+    if (e.IsArc() && e.radius != 0) {
+      const double r = std::fabs(static_cast<double>(e.radius));
+      take(e.centre.Z - r, e.centre.X - r, e.centre.Z + r, e.centre.X - r);
+      take(e.centre.Z - r, e.centre.X + r, e.centre.Z + r, e.centre.X + r);
+    }
+    take(e.start.Z, e.start.X, e.end.Z, e.end.X);
+  }
+  if (!profile.empty()) {
+    take(profile.front().start.Z, 0.0, profile.front().start.Z, profile.front().start.X);
+    take(profile.back().end.Z, profile.back().end.X, profile.back().end.Z, 0.0);
+  }
+  return low <= high && low <= box.max_corner().y() && high >= box.min_corner().y();
+}
+
+// Where the tool point goes during the motion: its two ends, and for an arc the whole circle
+// (a loose bound, good enough for leaving out what lies far away).
+Box PathBox(const CldataCommand& k) {
+  Box box(Pt(std::min(k.start.Z, k.end.Z), std::min(k.start.X, k.end.X)),
+          Pt(std::max(k.start.Z, k.end.Z), std::max(k.start.X, k.end.X)));
+  if (k.code == kCommandArc && k.radius != 0) {
+    const double r = std::hypot(static_cast<double>(k.start.X) - k.centre.X,
+                                static_cast<double>(k.start.Z) - k.centre.Z);
+    bg::expand(box, Pt(k.centre.Z - r, k.centre.X - r));
+    bg::expand(box, Pt(k.centre.Z + r, k.centre.X + r));
+  }
+  return box;
+}
+
+// Points whose hull holds the tool point's path: its two ends, and for an arc of less than a
+// half turn the corner where the tangents at its ends meet. Empty for a longer arc.
+std::vector<Pt> PathCorners(const CldataCommand& k) {
+  const Pt from(k.start.Z, k.start.X);
+  const Pt to(k.end.Z, k.end.X);
+  if (k.code != kCommandArc || k.radius == 0) {
+    return {from, to};
+  }
+  const double cz = k.centre.Z;
+  const double cx = k.centre.X;
+  const double z0 = from.x() - cz, x0 = from.y() - cx;
+  const double z1 = to.x() - cz, x1 = to.y() - cx;
+  const double r = std::hypot(z0, x0);
+  double ccw = std::atan2(z0 * x1 - x0 * z1, z0 * z1 + x0 * x1);
+  if (ccw < 0) {
+    ccw += 2 * std::numbers::pi;
+  }
+  // A positive radius runs clockwise.
+  const double sweep = k.radius > 0 ? (ccw > 0 ? 2 * std::numbers::pi - ccw : 0.0) : ccw;
+  if (sweep >= 0.9 * std::numbers::pi) {
+    return {};
+  }
+  const double middle = std::atan2(x0, z0) + (k.radius > 0 ? -sweep / 2 : sweep / 2);
+  const double reach = r / std::cos(sweep / 2);
+  return {from, Pt(cz + reach * std::cos(middle), cx + reach * std::sin(middle)), to};
+}
+
+// The hull of `shape` placed at each of `corners`: it holds what the shape sweeps along a path
+// inside the corners' hull.
+Poly HullAt(const Poly& shape, const std::vector<Pt>& corners) {
+  bg::model::multi_point<Pt> cloud;
+  for (const Pt& c : corners) {
+    for (const Pt& p : shape.outer()) {
+      cloud.emplace_back(p.x() + c.x(), p.y() + c.y());
+    }
+  }
+  Poly hull;
+  bg::convex_hull(cloud, hull);
+  return hull;
+}
+
+MultiPoly Sweep(const Poly& shape, const CldataCommand& k) {
+  if (shape.outer().empty()) {
+    return {};
+  }
+  return reference::IdealSweep(shape, Pt(k.start.Z, k.start.X), Pt(k.end.Z, k.end.X),
+                               k.code == kCommandArc, Pt(k.centre.Z, k.centre.X), k.radius);
+}
+
+// `shape` moved by `by`.
+Poly Placed(const Poly& shape, const XZPoint& by) {
+  Poly placed;
+  bg::transform(shape, placed,
+                bg::strategy::transform::translate_transformer<double, 2, 2>(by.Z, by.X));
+  return placed;
+}
+
+// What of `overlap` lies outside `start`: a motion that starts in a collision (moving out of
+// material a rapid left the insert in, say) reports only what it reaches anew; the collision
+// itself was the finding of the motion that made it.
+MultiPoly Beyond(const MultiPoly& overlap, const MultiPoly& start) {
+  if (bg::area(overlap) <= kFindingMinArea || start.empty()) {
+    return overlap;
+  }
+  MultiPoly beyond;
+  bg::difference(overlap, start, beyond);
+  return beyond;
+}
+
+double Cross(const Pt& a, const Pt& b, const Pt& c) {
+  return (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
+}
+
+// Whether p lies inside the counter-clockwise triangle abc or on its sides.
+bool InTriangle(const Pt& p, const Pt& a, const Pt& b, const Pt& c) {
+  constexpr double kOn = -1e-12;
+  return Cross(a, b, p) >= kOn && Cross(b, c, p) >= kOn && Cross(c, a, p) >= kOn;
+}
+
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  const auto printed =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return std::string(buffer, printed.ptr);
+}
+
+std::string ToolKey(std::int32_t number) {
+  // The loaded tool has a two-digit number; any other is shown as it stands.
+  return number >= 0 && number < 100 ? InstKey(number) : std::to_string(number);
+}
+
+} // namespace
+
+std::string_view FindingKindText(FindingKind kind) {
+  switch (kind) {
+  case FindingKind::RapidIntoPart:
+    return "rapid into the part";
+  case FindingKind::HolderCollision:
+    return "holder collision";
+  case FindingKind::JawCollision:
+    return "jaw collision";
+  case FindingKind::HeldStretch:
+    return "cut into the held stretch";
+  }
+  return "finding";
+}
+
+std::string_view FindingKindKey(FindingKind kind) {
+  switch (kind) {
+  case FindingKind::RapidIntoPart:
+    return "rapid";
+  case FindingKind::HolderCollision:
+    return "holder";
+  case FindingKind::JawCollision:
+    return "jaw";
+  case FindingKind::HeldStretch:
+    return "held";
+  }
+  return "finding";
+}
+
+std::string FindingLine(const Finding& f) {
+  return "command " + std::to_string(f.command) + ": " + std::string(FindingKindText(f.kind)) +
+         " at Z " + base::FormatGeneral(f.end.Z) + " X " + base::FormatGeneral(f.end.X) + " (" +
+         Fixed(f.area, 2) + " mm2), tool " + f.tool;
+}
+
+std::vector<Poly> ConvexPieces(const Poly& polygon) {
+  if (polygon.outer().size() < 4 || reference::IsConvex(polygon)) {
+    return {polygon};
+  }
+  // The ring without its closing point, counter-clockwise.
+  std::vector<Pt> ring(polygon.outer().begin(), polygon.outer().end() - 1);
+  if (reference::ShoelaceArea(ring) < 0) {
+    std::reverse(ring.begin(), ring.end());
+  }
+  std::vector<Poly> pieces;
+  constexpr double kStraight = 1e-12;
+  while (ring.size() > 3) {
+    bool clipped = false;
+    for (std::size_t i = 0; i < ring.size() && !clipped; ++i) {
+      const Pt& a = ring[(i + ring.size() - 1) % ring.size()];
+      const Pt& b = ring[i];
+      const Pt& c = ring[(i + 1) % ring.size()];
+      const double turn = Cross(a, b, c);
+      if (std::fabs(turn) <= kStraight) {
+        // b lies on the line from a to c: dropping it leaves the same outline.
+        ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+        clipped = true;
+        break;
+      }
+      if (turn < 0) {
+        continue; // a reflex corner is no ear
+      }
+      bool empty = true;
+      for (std::size_t j = 0; j < ring.size() && empty; ++j) {
+        const Pt& p = ring[j];
+        if (!bg::equals(p, a) && !bg::equals(p, b) && !bg::equals(p, c)) {
+          empty = !InTriangle(p, a, b, c);
+        }
+      }
+      if (empty) {
+        pieces.push_back(reference::PolygonOf({a, b, c}));
+        ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+        clipped = true;
+      }
+    }
+    if (!clipped) {
+      // A ring that crosses itself has no ear left: its hull stands for what remains, which
+      // only ever reports more overlap, never less.
+      Poly rest;
+      bg::convex_hull(reference::PolygonOf(ring), rest);
+      pieces.push_back(rest);
+      return pieces;
+    }
+  }
+  pieces.push_back(reference::PolygonOf(ring));
+  return pieces;
+}
+
+MultiPoly SweptPieces(const std::vector<Poly>& pieces, const CldataCommand& command) {
+  std::vector<MultiPoly> sweeps;
+  for (const Poly& piece : pieces) {
+    if (!piece.outer().empty()) {
+      sweeps.push_back(Sweep(piece, command));
+    }
+  }
+  return reference::UnionAll(std::move(sweeps));
+}
+
+void ProgramChecker::Clear() {
+  findings_.clear();
+  step_ = -1;
+  firstMotion_ = -1;
+  partValid_ = false;
+  partProfile_.clear();
+  jawValid_ = false;
+}
+
+void ProgramChecker::UpdateTool() {
+  const Contour& built = sim_.ToolContour;
+  Contour outline = built;
+  if (outline.empty()) {
+    // No tool change yet: the tool as it was made, built the way the cut builds it.
+    TOOL_CLASS copy = sim_.Tool;
+    try {
+      outline = BuildInsertContour(copy);
+    } catch (...) {
+      outline.clear();
+    }
+  }
+  const DevINFO& holder = sim_.Tool.info.holder;
+  const float params[3] = {holder.holderParam4, holder.holderParam5, holder.holderParam7};
+  if (tool_.valid && SameContour(outline, tool_.insertOutline) &&
+      holder.points == tool_.holderPoints && params[0] == tool_.holderParams[0] &&
+      params[1] == tool_.holderParams[1] && params[2] == tool_.holderParams[2]) {
+    return;
+  }
+  tool_ = ToolPolygons{};
+  tool_.insertOutline = outline;
+  tool_.holderPoints = holder.points;
+  std::copy(std::begin(params), std::end(params), tool_.holderParams);
+  tool_.insert = reference::ClosedContourPolygon(outline);
+  try {
+    // The holder about the tool point, X towards the part's X as the view draws it.
+    tool_.holder = reference::ClosedContourPolygon(MirrorContour(PlacedHolder(sim_.Tool, {})));
+  } catch (...) {
+    tool_.holder.clear(); // an outline that does not convert: nothing to check it by
+  }
+  tool_.holderPieces = ConvexPieces(tool_.holder);
+  tool_.insertBox = EnvelopeOf(tool_.insert);
+  tool_.holderBox = EnvelopeOf(tool_.holder);
+  tool_.valid = true;
+}
+
+void ProgramChecker::UpdateJaw() {
+  const bool held = std::fabs(sim_.SpindlePointX - kNoSpindle) > 0.005f ||
+                    std::fabs(sim_.SpindlePointZ - kNoSpindle) > 0.005f;
+  const auto index = static_cast<std::size_t>(sim_.MachineToolIndex);
+  const bool known = sim_.MachineToolIndex >= 0 && index < sim_.MachineTools.size();
+  const ProfileReference reference = sim_.Reference();
+  const float key[] = {held ? 1.0f : 0.0f,      known ? sim_.MachineTools[index].value1 : -1.0f,
+                       reference.spindlePointX, reference.spindlePointZ,
+                       reference.profileMinZ,   reference.profileStartZ};
+  if (jawValid_ && std::equal(std::begin(key), std::end(key), jawKey_)) {
+    return;
+  }
+  std::copy(std::begin(key), std::end(key), jawKey_);
+  jawValid_ = true;
+  jaw_.clear();
+  // The jaws hold only a part with a held stretch; one between centres has none in the way.
+  if (held && known) {
+    jaw_ = reference::ClosedContourPolygon(JawOutline(sim_.MachineTools[index], reference));
+  }
+  jawBox_ = EnvelopeOf(jaw_);
+}
+
+void ProgramChecker::UpdatePart(const Contour& profile) {
+  if (partValid_ && SameContour(profile, partProfile_)) {
+    return;
+  }
+  partProfile_ = profile;
+  part_ = reference::PolygonOf(reference::ProfilePoints(profile));
+  partValid_ = !part_.outer().empty();
+  partBox_ = EnvelopeOf(part_);
+}
+
+std::int32_t ProgramChecker::CommandNumber() const {
+  return step_ >= 0 && static_cast<std::size_t>(step_) < sim_.CommandNumbers.size()
+             ? sim_.CommandNumbers[static_cast<std::size_t>(step_)]
+             : step_ + 1;
+}
+
+void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand& k) {
+  if (sim_.CommandCursor <= step_) {
+    Clear();
+  }
+  command_ = k;
+  step_ = sim_.CommandCursor;
+  refusedBefore_ = sim_.Counters.refused;
+  if (firstMotion_ < 0) {
+    firstMotion_ = CommandNumber();
+  }
+  if (CommandNumber() == firstMotion_) {
+    return;
+  }
+  UpdateTool();
+
+  const Box path = PathBox(k);
+  const bool hasInsert = !tool_.insert.outer().empty();
+  const bool hasHolder = !tool_.holder.outer().empty();
+  const Box insertReach = hasInsert ? SumOfBoxes(tool_.insertBox, path) : EmptyBox();
+  const Box holderReach = hasHolder ? SumOfBoxes(tool_.holderBox, path) : EmptyBox();
+  std::optional<MultiPoly> insertSweep;
+  std::optional<MultiPoly> holderSweep;
+  const auto insertSwept = [&]() -> const MultiPoly& {
+    if (!insertSweep) {
+      insertSweep = Sweep(tool_.insert, k);
+    }
+    return *insertSweep;
+  };
+  const auto holderSwept = [&]() -> const MultiPoly& {
+    if (!holderSweep) {
+      holderSweep = SweptPieces(tool_.holderPieces, k);
+    }
+    return *holderSweep;
+  };
+
+  // The insert and the holder where the motion starts.
+  const auto insertAtStart = [&]() -> MultiPoly {
+    return hasInsert ? MultiPoly{Placed(tool_.insert, k.start)} : MultiPoly{};
+  };
+  const auto holderAtStart = [&]() -> MultiPoly {
+    return hasHolder ? MultiPoly{Placed(tool_.holder, k.start)} : MultiPoly{};
+  };
+
+  // The part as a polygon, made only once a motion comes near it.
+  const auto nearPart = [&](const Box& reach) {
+    if (!ProfileMayMeet(profile, reach)) {
+      return false;
+    }
+    UpdatePart(profile);
+    return partValid_ && Meet(reach, partBox_);
+  };
+
+  try {
+    if (sim_.SpeedMode == 0 && hasInsert && nearPart(insertReach)) {
+      MultiPoly touched;
+      bg::intersection(part_, insertSwept(), touched);
+      const MultiPoly overlap = Beyond(touched, insertAtStart());
+      if (bg::area(overlap) > kFindingMinArea) {
+        Report(FindingKind::RapidIntoPart, overlap);
+      }
+    }
+
+    if (hasHolder && nearPart(holderReach)) {
+      bool near = true;
+      const std::vector<Pt> corners = PathCorners(k);
+      if (!corners.empty()) {
+        // The hull of the holder at the corners of its path holds its whole sweep: material
+        // outside it is out of the holder's way.
+        MultiPoly coarse;
+        bg::intersection(part_, HullAt(tool_.holder, corners), coarse);
+        near = bg::area(coarse) > kFindingMinArea;
+      }
+      if (near) {
+        // Material the insert removes in this motion is gone before the holder, which follows
+        // the insert, reaches it.
+        MultiPoly touched;
+        bg::intersection(part_, holderSwept(), touched);
+        MultiPoly rest;
+        if (hasInsert) {
+          bg::difference(touched, insertSwept(), rest);
+        } else {
+          rest = std::move(touched);
+        }
+        const MultiPoly overlap = Beyond(rest, holderAtStart());
+        if (bg::area(overlap) > kFindingMinArea) {
+          Report(FindingKind::HolderCollision, overlap);
+        }
+      }
+    }
+
+    UpdateJaw();
+    if (!jaw_.outer().empty()) {
+      const Poly& jaw = jaw_;
+      const Box& jawBox = jawBox_;
+      MultiPoly hits;
+      if (hasInsert && Meet(insertReach, jawBox)) {
+        bg::intersection(jaw, insertSwept(), hits);
+      }
+      if (hasHolder && Meet(holderReach, jawBox)) {
+        MultiPoly byHolder;
+        bg::intersection(jaw, holderSwept(), byHolder);
+        MultiPoly both;
+        bg::union_(hits, byHolder, both);
+        hits = std::move(both);
+      }
+      MultiPoly atStart;
+      if (bg::area(hits) > kFindingMinArea) {
+        bg::union_(insertAtStart(), holderAtStart(), atStart);
+      }
+      const MultiPoly overlap = Beyond(hits, atStart);
+      if (bg::area(overlap) > kFindingMinArea) {
+        Report(FindingKind::JawCollision, overlap);
+      }
+    }
+  } catch (const bg::exception&) {
+    // An outline Boost cannot overlay (a profile that crosses itself) is left unchecked for
+    // this motion; the run goes on as without checks.
+  }
+}
+
+void ProgramChecker::MotionDone() {
+  if (step_ < 0 || sim_.Counters.refused <= refusedBefore_) {
+    return;
+  }
+  refusedBefore_ = sim_.Counters.refused;
+  MultiPoly overlap;
+  try {
+    // The cut has not replaced the simulation's profile yet: it is the one the motion met.
+    UpdatePart(sim_.CurrentProfile);
+    if (partValid_ && !tool_.insert.outer().empty()) {
+      MultiPoly swept;
+      bg::intersection(part_, Sweep(tool_.insert, command_), swept);
+      overlap = Beyond(swept, {Placed(tool_.insert, command_.start)});
+    }
+  } catch (const bg::exception&) {
+    overlap.clear();
+  }
+  Report(FindingKind::HeldStretch, overlap);
+}
+
+void ProgramChecker::Report(FindingKind kind, const MultiPoly& overlap) {
+  const std::int32_t number = CommandNumber();
+  for (auto f = findings_.rbegin(); f != findings_.rend(); ++f) {
+    if (f->kind != kind) {
+      continue;
+    }
+    if (f->command == number && f->lastStep == step_ - 1) {
+      // The next animation step of the same motion: one finding for the whole motion. Each
+      // step counts only what lies beyond the tool where it started, so the steps' overlaps
+      // do not overlap each other and add up to that of the whole motion.
+      f->area += bg::area(overlap);
+      f->lastStep = step_;
+      return;
+    }
+    break;
+  }
+  Finding finding;
+  finding.kind = kind;
+  finding.command = number;
+  // The whole motion of the program: from the start of its first animation step to the end of
+  // its last.
+  const std::size_t steps = std::min(sim_.CommandList.size(), sim_.CommandNumbers.size());
+  std::size_t first = static_cast<std::size_t>(step_);
+  std::size_t last = first;
+  if (last < steps) {
+    while (first > 0 && sim_.CommandNumbers[first - 1] == number) {
+      --first;
+    }
+    while (last + 1 < steps && sim_.CommandNumbers[last + 1] == number) {
+      ++last;
+    }
+    finding.start = sim_.CommandList[first].start;
+    finding.end = sim_.CommandList[last].end;
+  } else {
+    finding.start = command_.start;
+    finding.end = command_.end;
+  }
+  finding.area = bg::area(overlap);
+  finding.tool = ToolKey(sim_.Tool.number);
+  finding.lastStep = step_;
+  findings_.push_back(std::move(finding));
+}
+
+} // namespace turnsim
