@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <vector>
 
 #include "turnsim/geometry/primitives.h"
@@ -84,39 +85,58 @@ bool Near(double z, double x, const Segment& s) {
 
 namespace {
 
-// Walks every pair of segments of elements that are not neighbours; stops early once the answer
-// asked for is known.
-Simplicity Check(const Contour& profile, bool countPinches, bool stopAtPinch) {
-  Simplicity result;
-  if (profile.size() < 3) {
-    return result;
-  }
-  std::vector<Segment> segments;
-  for (std::size_t i = 0; i < profile.size(); ++i) {
-    AddElement(segments, profile[i], i);
-  }
-  const std::size_t elements = profile.size() + 1;
-  Otr closing;
-  closing.start = profile.back().end;
-  closing.end = profile.front().start;
-  AddElement(segments, closing, profile.size());
+// A box that holds an element's chords: its ends, and for an arc each point of its circle
+// furthest along Z or X that the arc passes. Widened by a hair against the rounding of the
+// chords' points.
+struct ElementBox {
+  double zMin, zMax, xMin, xMax;
+};
 
-  std::sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) {
-    return std::min(a.z0, a.z1) < std::min(b.z0, b.z1);
-  });
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    const Segment& a = segments[i];
-    const double aMaxZ = std::max(a.z0, a.z1);
-    for (std::size_t j = i + 1; j < segments.size(); ++j) {
-      const Segment& c = segments[j];
-      if (std::min(c.z0, c.z1) > aMaxZ + kTouch) {
-        break;
+ElementBox BoxOf(const Otr& e) {
+  ElementBox box{std::min(e.start.Z, e.end.Z), std::max(e.start.Z, e.end.Z),
+                 std::min(e.start.X, e.end.X), std::max(e.start.X, e.end.X)};
+  if (e.IsArc() && e.radius != 0.0f) {
+    const double r = std::hypot(static_cast<double>(e.start.X) - e.centre.X,
+                                static_cast<double>(e.start.Z) - e.centre.Z);
+    const double sweep = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+    const double a0 = std::atan2(static_cast<double>(e.start.X) - e.centre.X,
+                                 static_cast<double>(e.start.Z) - e.centre.Z);
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    // Angle 0 points along +Z, a quarter turn along +X; a positive radius runs clockwise.
+    const auto passes = [&](double angle) {
+      double along = e.radius > 0 ? a0 - angle : angle - a0;
+      along = std::fmod(along, kTurn);
+      if (along < 0) {
+        along += kTurn;
       }
-      const std::size_t gap = a.element > c.element ? a.element - c.element : c.element - a.element;
-      if (gap <= 1 || gap == elements - 1) {
-        continue; // the same element or neighbours
-      }
-      if (std::min(a.x0, a.x1) > std::max(c.x0, c.x1) + kTouch ||
+      return along <= sweep + 1e-6 || along >= kTurn - 1e-6;
+    };
+    if (passes(0.0)) {
+      box.zMax = std::max(box.zMax, e.centre.Z + r);
+    }
+    if (passes(0.5 * std::numbers::pi)) {
+      box.xMax = std::max(box.xMax, e.centre.X + r);
+    }
+    if (passes(std::numbers::pi)) {
+      box.zMin = std::min(box.zMin, e.centre.Z - r);
+    }
+    if (passes(1.5 * std::numbers::pi)) {
+      box.xMin = std::min(box.xMin, e.centre.X - r);
+    }
+  }
+  constexpr double kHair = 1e-9;
+  return {box.zMin - kHair, box.zMax + kHair, box.xMin - kHair, box.xMax + kHair};
+}
+
+// Tests every pair of segments of two elements that are not neighbours, as far as their boxes
+// come within a touch of each other. Returns true once the answer asked for is known.
+bool CheckPair(const std::vector<Segment>& first, const std::vector<Segment>& second,
+               bool countPinches, bool stopAtPinch, Simplicity& result) {
+  for (const Segment& a : first) {
+    for (const Segment& c : second) {
+      if (std::min(c.z0, c.z1) > std::max(a.z0, a.z1) + kTouch ||
+          std::min(a.z0, a.z1) > std::max(c.z0, c.z1) + kTouch ||
+          std::min(a.x0, a.x1) > std::max(c.x0, c.x1) + kTouch ||
           std::min(c.x0, c.x1) > std::max(a.x0, a.x1) + kTouch) {
         continue;
       }
@@ -125,7 +145,7 @@ Simplicity Check(const Contour& profile, bool countPinches, bool stopAtPinch) {
            Near(c.z1, c.x1, a))) {
         result.withoutPinch = false;
         if (stopAtPinch) {
-          return result;
+          return true;
         }
       }
       double t = 0;
@@ -140,6 +160,63 @@ Simplicity Check(const Contour& profile, bool countPinches, bool stopAtPinch) {
       if (t > ta && t < 1.0 - ta && u > tc && u < 1.0 - tc) {
         result.simple = false;
         result.withoutPinch = false;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Tests every pair of segments of elements that are not neighbours; stops early once the answer
+// asked for is known. Pairs of elements whose boxes stay apart are never looked at, and an arc
+// is cut into chords only once some other element comes near it. Every test is symmetric in its
+// two segments, so the answer does not depend on the order in which pairs are taken.
+Simplicity Check(const Contour& profile, bool countPinches, bool stopAtPinch) {
+  Simplicity result;
+  if (profile.size() < 3) {
+    return result;
+  }
+  const std::size_t elements = profile.size() + 1;
+  Otr closing;
+  closing.start = profile.back().end;
+  closing.end = profile.front().start;
+  const auto element = [&](std::size_t i) -> const Otr& {
+    return i < profile.size() ? profile[i] : closing;
+  };
+  std::vector<ElementBox> boxes(elements);
+  std::vector<std::size_t> order(elements);
+  for (std::size_t i = 0; i < elements; ++i) {
+    boxes[i] = BoxOf(element(i));
+    order[i] = i;
+  }
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return boxes[a].zMin < boxes[b].zMin; });
+  std::vector<std::vector<Segment>> chords(elements);
+  std::vector<bool> built(elements, false);
+  const auto segments = [&](std::size_t i) -> const std::vector<Segment>& {
+    if (!built[i]) {
+      AddElement(chords[i], element(i), i);
+      built[i] = true;
+    }
+    return chords[i];
+  };
+  for (std::size_t m = 0; m < elements; ++m) {
+    const std::size_t i = order[m];
+    const ElementBox& a = boxes[i];
+    for (std::size_t n = m + 1; n < elements; ++n) {
+      const std::size_t j = order[n];
+      const ElementBox& c = boxes[j];
+      if (c.zMin > a.zMax + kTouch) {
+        break;
+      }
+      const std::size_t gap = i > j ? i - j : j - i;
+      if (gap <= 1 || gap == elements - 1) {
+        continue; // the same element or neighbours
+      }
+      if (a.xMin > c.xMax + kTouch || c.xMin > a.xMax + kTouch) {
+        continue;
+      }
+      if (CheckPair(segments(i), segments(j), countPinches, stopAtPinch, result)) {
         return result;
       }
     }
