@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -158,18 +159,143 @@ std::vector<Pt> PathCorners(const CldataCommand& k) {
   return {from, Pt(cz + reach * std::cos(middle), cx + reach * std::sin(middle)), to};
 }
 
+double Cross(const Pt& a, const Pt& b, const Pt& c) {
+  return (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
+}
+
+// The convex hull of `points` (monotone chains), clockwise and closed like every polygon here.
+Poly HullOf(std::vector<Pt> points) {
+  std::sort(points.begin(), points.end(), [](const Pt& a, const Pt& b) {
+    return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+  });
+  Poly hull;
+  if (points.size() < 3) {
+    return hull;
+  }
+  // Lower chain left to right, then upper chain right to left: counter-clockwise.
+  const auto chainOf = [](auto first, auto last) {
+    std::vector<Pt> chain;
+    for (; first != last; ++first) {
+      while (chain.size() >= 2 && Cross(chain[chain.size() - 2], chain.back(), *first) <= 0) {
+        chain.pop_back();
+      }
+      chain.push_back(*first);
+    }
+    chain.pop_back(); // the first point of the other chain
+    return chain;
+  };
+  std::vector<Pt> chain = chainOf(points.begin(), points.end());
+  const std::vector<Pt> upper = chainOf(points.rbegin(), points.rend());
+  chain.insert(chain.end(), upper.begin(), upper.end());
+  if (chain.size() < 3) {
+    return hull;
+  }
+  hull.outer().assign(chain.rbegin(), chain.rend());
+  hull.outer().push_back(hull.outer().front());
+  return hull;
+}
+
 // The hull of `shape` placed at each of `corners`: it holds what the shape sweeps along a path
 // inside the corners' hull.
 Poly HullAt(const Poly& shape, const std::vector<Pt>& corners) {
-  bg::model::multi_point<Pt> cloud;
+  std::vector<Pt> cloud;
+  cloud.reserve(corners.size() * shape.outer().size());
   for (const Pt& c : corners) {
     for (const Pt& p : shape.outer()) {
       cloud.emplace_back(p.x() + c.x(), p.y() + c.y());
     }
   }
-  Poly hull;
-  bg::convex_hull(cloud, hull);
-  return hull;
+  return HullOf(std::move(cloud));
+}
+
+// The outline of the part that `profile` bounds (closed by the axis, as the part's polygon is)
+// as it matters within `box`: elements whose box stays out of it are followed by their chord
+// alone. The sliver between such an arc and its chord lies in the arc's box, so every point of
+// `box` is inside this outline as often as it is inside the part's polygon.
+std::vector<Pt> PartOutlineWithin(const Contour& profile, const Box& box) {
+  std::vector<Pt> points;
+  if (profile.empty()) {
+    return points;
+  }
+  if (profile.front().start.X != 0) {
+    points.emplace_back(profile.front().start.Z, 0.0);
+  }
+  for (const Otr& e : profile) {
+    bool near = e.IsArc() && e.radius != 0;
+    if (near) {
+      const double r = std::fabs(static_cast<double>(e.radius));
+      const double zs = e.start.Z;
+      const double xs = e.start.X;
+      const double reach = std::max(r, std::hypot(zs - e.centre.Z, xs - e.centre.X));
+      near = Meet(Box(Pt(e.centre.Z - reach, e.centre.X - reach),
+                      Pt(e.centre.Z + reach, e.centre.X + reach)),
+                  box);
+    }
+    if (near) {
+      reference::AppendElementPoints(points, e);
+    } else {
+      points.emplace_back(e.start.Z, e.start.X);
+    }
+  }
+  points.emplace_back(profile.back().end.Z, profile.back().end.X);
+  if (profile.back().end.X != 0) {
+    points.emplace_back(profile.back().end.Z, 0.0);
+  }
+  return points;
+}
+
+// The area that the closed outline `outline` and the convex `convex` share: the outline clipped
+// by each side of the convex polygon in turn. An outline that is not convex may come out of a
+// clip with sides running back along the clipping line; they enclose nothing, and the area is
+// that of the overlap.
+double SharedArea(std::vector<Pt> outline, const Poly& convex) {
+  const auto& ring = convex.outer();
+  if (ring.size() < 4 || outline.size() < 3) {
+    return 0.0;
+  }
+  // The sides of the box round the convex polygon come first, counter-clockwise: they leave
+  // only the stretch of a long outline that lies near it for the sides of the polygon itself.
+  const Box box = EnvelopeOf(convex);
+  const Pt low = box.min_corner();
+  const Pt high = box.max_corner();
+  const std::vector<Pt> around{low, Pt(high.x(), low.y()), high, Pt(low.x(), high.y()), low};
+  // Inside lies to the left of a counter-clockwise side.
+  std::vector<Pt> sides(ring.begin(), ring.end());
+  if (reference::ShoelaceArea(sides) < 0) {
+    std::reverse(sides.begin(), sides.end());
+  }
+  std::vector<Pt> current = std::move(outline);
+  std::vector<Pt> next;
+  for (const std::vector<Pt>* loop :
+       std::initializer_list<const std::vector<Pt>*>{&around, &sides}) {
+    const std::vector<Pt>& clip = *loop;
+    for (std::size_t i = 0; i + 1 < clip.size() && !current.empty(); ++i) {
+      const Pt& a = clip[i];
+      const Pt& b = clip[i + 1];
+      const double dz = b.x() - a.x();
+      const double dx = b.y() - a.y();
+      if (dz == 0 && dx == 0) {
+        continue; // a point repeated
+      }
+      const auto side = [&](const Pt& p) { return dz * (p.y() - a.y()) - dx * (p.x() - a.x()); };
+      next.clear();
+      for (std::size_t j = 0; j < current.size(); ++j) {
+        const Pt& p = current[j];
+        const Pt& q = current[(j + 1) % current.size()];
+        const double sp = side(p);
+        const double sq = side(q);
+        if (sp >= 0) {
+          next.push_back(p);
+        }
+        if ((sp >= 0) != (sq >= 0)) {
+          const double t = sp / (sp - sq);
+          next.emplace_back(p.x() + t * (q.x() - p.x()), p.y() + t * (q.y() - p.y()));
+        }
+      }
+      current.swap(next);
+    }
+  }
+  return current.size() < 3 ? 0.0 : std::fabs(reference::ShoelaceArea(current));
 }
 
 MultiPoly Sweep(const Poly& shape, const CldataCommand& k) {
@@ -198,10 +324,6 @@ MultiPoly Beyond(const MultiPoly& overlap, const MultiPoly& start) {
   MultiPoly beyond;
   bg::difference(overlap, start, beyond);
   return beyond;
-}
-
-double Cross(const Pt& a, const Pt& b, const Pt& c) {
-  return (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
 }
 
 // Whether p lies inside the counter-clockwise triangle abc or on its sides.
@@ -311,12 +433,15 @@ std::vector<Poly> ConvexPieces(const Poly& polygon) {
   return pieces;
 }
 
-MultiPoly SweptPieces(const std::vector<Poly>& pieces, const CldataCommand& command) {
+MultiPoly SweptPieces(const std::vector<Poly>& pieces, const CldataCommand& command,
+                      const std::function<bool(const Box&)>& near) {
+  const Box path = PathBox(command);
   std::vector<MultiPoly> sweeps;
   for (const Poly& piece : pieces) {
-    if (!piece.outer().empty()) {
-      sweeps.push_back(Sweep(piece, command));
+    if (piece.outer().empty() || (near && !near(SumOfBoxes(EnvelopeOf(piece), path)))) {
+      continue;
     }
+    sweeps.push_back(Sweep(piece, command));
   }
   return reference::UnionAll(std::move(sweeps));
 }
@@ -424,19 +549,41 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
   const bool hasHolder = !tool_.holder.outer().empty();
   const Box insertReach = hasInsert ? SumOfBoxes(tool_.insertBox, path) : EmptyBox();
   const Box holderReach = hasHolder ? SumOfBoxes(tool_.holderBox, path) : EmptyBox();
+  // The hull of the insert at the corners of its path holds the insert's whole sweep; along a
+  // line it is that sweep.
+  const std::vector<Pt> corners = PathCorners(k);
+  const bool straight = k.code != kCommandArc || k.radius == 0;
+  std::optional<Poly> insertHull;
+  const auto insertHullAt = [&]() -> const Poly& {
+    if (!insertHull) {
+      insertHull = HullAt(tool_.insert, corners);
+    }
+    return *insertHull;
+  };
   std::optional<MultiPoly> insertSweep;
-  std::optional<MultiPoly> holderSweep;
+  std::optional<MultiPoly> holderSweepOnPart;
+  std::optional<MultiPoly> holderSweepOnJaw;
   const auto insertSwept = [&]() -> const MultiPoly& {
     if (!insertSweep) {
-      insertSweep = Sweep(tool_.insert, k);
+      insertSweep = straight ? MultiPoly{insertHullAt()} : Sweep(tool_.insert, k);
     }
     return *insertSweep;
   };
-  const auto holderSwept = [&]() -> const MultiPoly& {
-    if (!holderSweep) {
-      holderSweep = SweptPieces(tool_.holderPieces, k);
+  // What the holder sweeps near the part, and near the jaws: pieces of the holder whose sweep
+  // stays away from the one or the other leave the overlap with it as it is.
+  const auto holderSweptOnPart = [&]() -> const MultiPoly& {
+    if (!holderSweepOnPart) {
+      holderSweepOnPart = SweptPieces(
+          tool_.holderPieces, k, [&](const Box& reach) { return ProfileMayMeet(profile, reach); });
     }
-    return *holderSweep;
+    return *holderSweepOnPart;
+  };
+  const auto holderSweptOnJaw = [&]() -> const MultiPoly& {
+    if (!holderSweepOnJaw) {
+      holderSweepOnJaw = SweptPieces(tool_.holderPieces, k,
+                                     [&](const Box& reach) { return Meet(reach, jawBox_); });
+    }
+    return *holderSweepOnJaw;
   };
 
   // The insert and the holder where the motion starts.
@@ -456,8 +603,16 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
     return partValid_ && Meet(reach, partBox_);
   };
 
+  // The part's area within a convex region.
+  const auto Shared = [&](const Poly& convex) {
+    return SharedArea(PartOutlineWithin(profile, EnvelopeOf(convex)), convex);
+  };
+
   try {
-    if (sim_.SpeedMode == 0 && hasInsert && nearPart(insertReach)) {
+    // When the part has no more than a touch in the hull of the insert's placements, the sweep
+    // takes none of it.
+    if (sim_.SpeedMode == 0 && hasInsert && nearPart(insertReach) &&
+        (corners.empty() || Shared(insertHullAt()) > kFindingMinArea)) {
       MultiPoly touched;
       bg::intersection(part_, insertSwept(), touched);
       const MultiPoly overlap = Beyond(touched, insertAtStart());
@@ -467,20 +622,13 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
     }
 
     if (hasHolder && nearPart(holderReach)) {
-      bool near = true;
-      const std::vector<Pt> corners = PathCorners(k);
-      if (!corners.empty()) {
-        // The hull of the holder at the corners of its path holds its whole sweep: material
-        // outside it is out of the holder's way.
-        MultiPoly coarse;
-        bg::intersection(part_, HullAt(tool_.holder, corners), coarse);
-        near = bg::area(coarse) > kFindingMinArea;
-      }
+      // Likewise the hull of the holder: material outside it is out of the holder's way.
+      const bool near = corners.empty() || Shared(HullAt(tool_.holder, corners)) > kFindingMinArea;
       if (near) {
         // Material the insert removes in this motion is gone before the holder, which follows
         // the insert, reaches it.
         MultiPoly touched;
-        bg::intersection(part_, holderSwept(), touched);
+        bg::intersection(part_, holderSweptOnPart(), touched);
         MultiPoly rest;
         if (hasInsert) {
           bg::difference(touched, insertSwept(), rest);
@@ -504,7 +652,7 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
       }
       if (hasHolder && Meet(holderReach, jawBox)) {
         MultiPoly byHolder;
-        bg::intersection(jaw, holderSwept(), byHolder);
+        bg::intersection(jaw, holderSweptOnJaw(), byHolder);
         MultiPoly both;
         bg::union_(hits, byHolder, both);
         hits = std::move(both);

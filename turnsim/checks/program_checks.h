@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,8 +100,10 @@ private:
 std::vector<reference::Poly> ConvexPieces(const reference::Poly& polygon);
 
 // The region that `pieces` (about the tool point) sweep along motion `command`: the union of
-// each piece's sweep.
+// each piece's sweep. With `near`, only the pieces for whose reach (the box that the piece's box
+// sweeps) it says true.
 reference::MultiPoly SweptPieces(const std::vector<reference::Poly>& pieces,
-                                 const CldataCommand& command);
+                                 const CldataCommand& command,
+                                 const std::function<bool(const reference::Box&)>& near = {});
 
 } // namespace turnsim
