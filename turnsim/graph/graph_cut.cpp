@@ -136,17 +136,20 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
       last = std::move(cut);
       continue;
     }
+    cut.workpieceArea = before;
     if (cut.reason != GraphCutReason::Cut) {
       held.Replay();
       return cut;
     }
     Contour finished = FinishCutProfile(cut.path);
     const Simplicity simplicity = finished.empty() ? Simplicity{} : ProfileSimplicity(finished);
-    if (!finished.empty() && SignedArea(finished) <= allowed && simplicity.simple) {
+    const double area = finished.empty() ? 0.0 : SignedArea(finished);
+    if (!finished.empty() && area <= allowed && simplicity.simple) {
       // The whole part is checked only when a cut pinches: most cuts do not, and the cut step
       // runs thousands of times.
       const bool pinches = !simplicity.withoutPinch && IsSimpleProfile(workpiece, Pinches::Count);
       cut.path = std::move(finished);
+      cut.pathArea = area;
       if (!pinches) {
         held.Replay();
         return cut;
@@ -165,11 +168,13 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
     // its ends (the held part and the axis). A hole that opens only at a point stays closed, as
     // a profile cannot show a hole; a piece that hangs on a point falls off.
     Contour apart = WithoutPinchedLoops(pinched->path);
-    if (!apart.empty() && SignedArea(apart) <= allowed && IsSimpleProfile(apart, Pinches::Count)) {
+    const double apartArea = apart.empty() ? 0.0 : SignedArea(apart);
+    if (!apart.empty() && apartArea <= allowed && IsSimpleProfile(apart, Pinches::Count)) {
       // Dropping a pocket adds its air back to the part; dropping a piece that falls off takes
       // material away. Either way the profile shows less than the region removed.
-      pinched->pocketLeft = SignedArea(apart) > SignedArea(pinched->path) + kPocketFloor;
+      pinched->pocketLeft = apartArea > pinched->pathArea + kPocketFloor;
       pinched->path = std::move(apart);
+      pinched->pathArea = apartArea;
     }
     return *std::move(pinched);
   }
@@ -178,6 +183,8 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
   last.refused = true;
   last.reason = GraphCutReason::NoProfile;
   last.path = CopyContour(workpiece);
+  last.workpieceArea = before;
+  last.pathArea = before;
   return last;
 }
 

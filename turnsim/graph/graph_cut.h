@@ -44,6 +44,10 @@ struct GraphCutResult {
   // touching its outline at a point) was dropped with it: the region removed what a profile can
   // show, and removes the rest once a later cut opens the pocket.
   bool pocketLeft = false;
+  // Signed areas (SignedArea) of the workpiece and, for a cut that was not refused, of `path`:
+  // what a cut removed, without measuring both profiles again. CutRegion sets them.
+  double workpieceArea = 0.0;
+  double pathArea = 0.0;
   // A text the cut step shows: kSpindleCutMessage for a spindle refusal, empty otherwise. The
   // graph shows its own messages ("WhatNumber: ...", "PathFinder: ...") itself.
   std::string_view message;

@@ -260,7 +260,7 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
         continue;
       }
       // Touching the part at a point encloses a pocket and removes nothing yet.
-      const bool removed = SignedArea(current) - SignedArea(result.path) >= kNothingRemoved;
+      const bool removed = result.workpieceArea - result.pathArea >= kNothingRemoved;
       done[i] = removed && !result.pocketLeft;
       progress = progress || done[i];
       current = std::move(result.path);
