@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "base/messages.h"
 #include "tests/support/elements.h"
@@ -50,6 +51,27 @@ TEST(SamePoint, ComparesHundredths) {
   // Coordinates are 32-bit floats: 10.006 is stored as 10.0059996, whose thousandths digit is 5,
   // so it still counts 1000 hundredths like 10.0.
   EXPECT_TRUE(SamePoint({10.006f, 5.0f}, {10.0f, 5.0f}));
+}
+
+TEST(EqualH, AgreesWithTheCountsForValuesAnyDistanceApart) {
+  // The comparisons skip counting for values more than three hundredths apart: they must give
+  // what the counts give, next to zero, near every rounding boundary and where counts saturate.
+  std::vector<double> values{0.0, 1e-4, -1e-4, 1e7, -1e7, 3e6, 4e6, -3e6, -4e6,
+                             std::numeric_limits<double>::quiet_NaN()};
+  for (int i = -400; i <= 400; ++i) {
+    for (const double off : {0.0, 0.005, 0.0059, 0.006, 0.0061, 0.0099}) {
+      values.push_back(i * 0.01 + off);
+      values.push_back(1234.5 + i * 0.01 + off);
+    }
+  }
+  for (const double a : values) {
+    for (const double delta : {0.0, 0.005, 0.0101, 0.0129, 0.0201, 0.0299, 0.03, 0.0301, 0.05}) {
+      for (const double b : {a + delta, a - delta}) {
+        EXPECT_EQ(EqualH(a, b), ToHundredths(a) == ToHundredths(b)) << a << " " << b;
+        EXPECT_EQ(LessH(a, b), ToHundredths(a) < ToHundredths(b)) << a << " " << b;
+      }
+    }
+  }
 }
 
 TEST(LineThrough, MarksAxisParallelAndPerpendicularLines) {

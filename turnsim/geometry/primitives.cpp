@@ -46,10 +46,6 @@ std::int32_t ToHundredths(double v) {
   return static_cast<std::int32_t>(n * sign);
 }
 
-bool SamePoint(XZPoint a, XZPoint b) {
-  return EqualH(a.X, b.X) && EqualH(a.Z, b.Z);
-}
-
 float Distance(XZPoint a, XZPoint b) {
   const double dx = static_cast<double>(a.X) - b.X;
   const double dz = static_cast<double>(a.Z) - b.Z;

@@ -16,14 +16,28 @@ inline constexpr double kRadPerDeg = std::numbers::pi / 180.0;
 
 // Count of hundredths of v, rounding up only on a thousandths digit above 5; 0 below 0.001.
 std::int32_t ToHundredths(double v);
+
+// The count of v lies within one of 100 v (below the saturation near 2.1e6 mm): values more than
+// three hundredths apart differ in count, and most comparisons end without counting.
+inline constexpr double kHundredthsApart = 0.03;
+inline constexpr double kHundredthsRange = 1e6;
+inline bool ApartInHundredths(double a, double b) {
+  return (a - b > kHundredthsApart || b - a > kHundredthsApart) && a < kHundredthsRange &&
+         a > -kHundredthsRange && b < kHundredthsRange && b > -kHundredthsRange;
+}
 inline bool EqualH(double a, double b) {
-  return ToHundredths(a) == ToHundredths(b);
+  return !ApartInHundredths(a, b) && ToHundredths(a) == ToHundredths(b);
 }
 inline bool LessH(double a, double b) {
+  if (ApartInHundredths(a, b)) {
+    return a < b;
+  }
   return ToHundredths(a) < ToHundredths(b);
 }
 
-bool SamePoint(XZPoint a, XZPoint b);
+inline bool SamePoint(XZPoint a, XZPoint b) {
+  return EqualH(a.X, b.X) && EqualH(a.Z, b.Z);
+}
 float Distance(XZPoint a, XZPoint b);
 float DistanceHundredths(XZPoint a, XZPoint b);
 XZPoint Midpoint(XZPoint a, XZPoint b);
