@@ -107,6 +107,10 @@ private:
   void ConvertPath();
 
   bool everyPair_ = false;
+  // SplitElement's buffers.
+  std::vector<XZPoint> splitPoints_;
+  std::vector<XZPoint> splitUnique_;
+  std::vector<double> splitAlong_;
   bool failed_ = false;
   bool anyCrossing_ = false;
   GrafStatus status_ = GrafStatus::NotRun;

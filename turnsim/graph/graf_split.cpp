@@ -259,13 +259,14 @@ void GRAF::SplitElement(const Otr& element, const Contour& against, const std::v
   // touch, nor does a corner of one lie on the other: only the others near the element are
   // tried, and the split is the one that trying every other gives.
   const Box box = BoxOf(element);
-  std::vector<bool> near(against.size());
+  const auto near = [&](std::size_t j) {
+    return everyPair_ || BoxesMeet(boxes[j], box, kBoxReach);
+  };
+  // The step's buffers, kept by the graph from one element to the next.
+  std::vector<XZPoint>& points = splitPoints_;
+  points.assign(1, element.start);
   for (std::size_t j = 0; j < against.size(); ++j) {
-    near[j] = everyPair_ || BoxesMeet(boxes[j], box, kBoxReach);
-  }
-  std::vector<XZPoint> points{element.start};
-  for (std::size_t j = 0; j < against.size(); ++j) {
-    if (!near[j]) {
+    if (!near(j)) {
       continue;
     }
     const Otr& other = against[j];
@@ -291,7 +292,7 @@ void GRAF::SplitElement(const Otr& element, const Contour& against, const std::v
   // before; a region passing within a hundredth of a corner of the profile would then cross
   // neither element there, and the graph would not know it had left the part.
   for (std::size_t j = 0; j < against.size(); ++j) {
-    if (!near[j]) {
+    if (!near(j)) {
       continue;
     }
     const Otr& other = against[j];
@@ -318,7 +319,8 @@ void GRAF::SplitElement(const Otr& element, const Contour& against, const std::v
   points.push_back(element.end);
 
   // The first occurrence of a point stays; later ones at the same point go.
-  std::vector<XZPoint> unique;
+  std::vector<XZPoint>& unique = splitUnique_;
+  unique.clear();
   for (const XZPoint& p : points) {
     bool seen = false;
     for (const XZPoint& q : unique) {
@@ -341,7 +343,8 @@ void GRAF::SplitElement(const Otr& element, const Contour& against, const std::v
   // off an arc lies farther from the start than a crossing just beyond it along the arc.
   const int m = static_cast<int>(unique.size());
   // The start and the end alone are in order already.
-  std::vector<double> along(m > 2 ? static_cast<std::size_t>(m) : 0u);
+  std::vector<double>& along = splitAlong_;
+  along.assign(m > 2 ? static_cast<std::size_t>(m) : 0u, 0.0);
   for (int i = 0; i < m && m > 2; ++i) {
     along[static_cast<std::size_t>(i)] =
         PositionAlong(element, unique[static_cast<std::size_t>(i)]);
