@@ -529,11 +529,28 @@ std::int32_t ProgramChecker::CommandNumber() const {
              : step_ + 1;
 }
 
-void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand& k) {
+std::pair<std::size_t, std::size_t> ProgramChecker::MotionSteps() const {
+  const std::size_t steps = std::min(sim_.CommandList.size(), sim_.CommandNumbers.size());
+  std::size_t first = static_cast<std::size_t>(step_);
+  std::size_t last = first;
+  if (last >= steps) {
+    return {first, last};
+  }
+  const std::int32_t number = sim_.CommandNumbers[first];
+  while (first > 0 && sim_.CommandNumbers[first - 1] == number) {
+    --first;
+  }
+  while (last + 1 < steps && sim_.CommandNumbers[last + 1] == number) {
+    ++last;
+  }
+  return {first, last};
+}
+
+void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand& step) {
   if (sim_.CommandCursor <= step_) {
     Clear();
   }
-  command_ = k;
+  command_ = step;
   step_ = sim_.CommandCursor;
   refusedBefore_ = sim_.Counters.refused;
   if (firstMotion_ < 0) {
@@ -541,6 +558,18 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
   }
   if (CommandNumber() == firstMotion_) {
     return;
+  }
+  // A straight rapid changes nothing of the part, and the machine makes it whole: it is checked
+  // once, at its first step, along the whole motion of the program.
+  CldataCommand k = step;
+  if (sim_.SpeedMode == 0 && step.code != kCommandArc) {
+    const auto [first, last] = MotionSteps();
+    if (first != static_cast<std::size_t>(step_)) {
+      return;
+    }
+    if (last < sim_.CommandList.size()) {
+      k.end = sim_.CommandList[last].end;
+    }
   }
   UpdateTool();
 
@@ -713,16 +742,8 @@ void ProgramChecker::Report(FindingKind kind, const MultiPoly& overlap) {
   finding.command = number;
   // The whole motion of the program: from the start of its first animation step to the end of
   // its last.
-  const std::size_t steps = std::min(sim_.CommandList.size(), sim_.CommandNumbers.size());
-  std::size_t first = static_cast<std::size_t>(step_);
-  std::size_t last = first;
-  if (last < steps) {
-    while (first > 0 && sim_.CommandNumbers[first - 1] == number) {
-      --first;
-    }
-    while (last + 1 < steps && sim_.CommandNumbers[last + 1] == number) {
-      ++last;
-    }
+  const auto [first, last] = MotionSteps();
+  if (last < std::min(sim_.CommandList.size(), sim_.CommandNumbers.size())) {
     finding.start = sim_.CommandList[first].start;
     finding.end = sim_.CommandList[last].end;
   } else {

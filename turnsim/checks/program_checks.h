@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "turnsim/checks/reference_geometry.h"
@@ -43,7 +44,8 @@ std::string_view FindingKindKey(FindingKind kind);
 std::string FindingLine(const Finding& finding);
 
 // Watches one simulation: MotionStarting before each motion's cut with the profile the cut
-// takes, MotionDone after it. Findings of consecutive steps of one motion are joined into one.
+// takes, MotionDone after it. Findings of consecutive steps of one motion are joined into one;
+// a straight rapid, which cuts nothing, is checked whole at its first step.
 // The first motion of a program starts where no record put the tool (the reader's origin, on
 // the axis at the face): it is not checked. A cursor that went back means a new run: the
 // findings of the last one are forgotten.
@@ -72,6 +74,9 @@ private:
   };
 
   std::int32_t CommandNumber() const;
+  // Indices in CommandList of the first and the last animation step of the program's motion
+  // that the current step belongs to.
+  std::pair<std::size_t, std::size_t> MotionSteps() const;
   void UpdateTool();
   void UpdatePart(const Contour& profile);
   void UpdateJaw();
