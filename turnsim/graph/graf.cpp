@@ -41,6 +41,20 @@ template <typename Near> std::vector<XZPoint> ChordPolygon(const Contour& contou
       pieces = std::clamp(static_cast<std::int32_t>(std::ceil(phi / step)), 1, 256);
     }
     const double length = ElementLength(e);
+    const double uz = static_cast<double>(e.start.Z) - e.centre.Z;
+    const double ux = static_cast<double>(e.start.X) - e.centre.X;
+    const double r = pieces > 1 ? std::hypot(uz, ux) : 0.0;
+    if (r > 0) {
+      // ElementAtLength's points of an arc, with its radius and its start's angle found once.
+      const double a0 = std::atan2(ux, uz);
+      const bool decreasing = e.radius > 0;
+      for (std::int32_t i = 0; i < pieces; ++i) {
+        const double along = length * i / pieces;
+        const double a = a0 + (decreasing ? -along / r : along / r);
+        polygon.push_back(ToXZPoint({e.centre.Z + r * std::cos(a), e.centre.X + r * std::sin(a)}));
+      }
+      continue;
+    }
     for (std::int32_t i = 0; i < pieces; ++i) {
       polygon.push_back(ToXZPoint(ElementAtLength(e, length * i / pieces, false)));
     }
