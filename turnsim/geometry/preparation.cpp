@@ -285,12 +285,17 @@ bool RunBulgesOutwards(const Contour& profile, std::size_t first, std::size_t la
 Contour FlattenSlivers(const Contour& profile, const Contour& before) {
   Contour result;
   const std::size_t n = profile.size();
+  // Which elements the cut made, looked up once for all the runs that take them in.
+  std::vector<char> made(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    made[k] = WasThere(profile[k], before) ? 0 : 1;
+  }
   std::size_t i = 0;
   while (i < n) {
     std::size_t last = i;
-    bool anyNew = !WasThere(profile[i], before);
+    bool anyNew = made[i] != 0;
     for (std::size_t k = i + 1; k < n && k - i < kLongestSliverRun; ++k) {
-      anyNew = anyNew || !WasThere(profile[k], before);
+      anyNew = anyNew || made[k] != 0;
       if (anyNew && FlatRun(profile, i, k) && RunBulgesOutwards(profile, i, k) &&
           SliverAreaFits(profile, i, k, before)) {
         last = k;
