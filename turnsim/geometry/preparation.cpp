@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 #include "base/messages.h"
 #include "turnsim/geometry/primitives.h"
