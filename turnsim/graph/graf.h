@@ -3,6 +3,7 @@
 // the face beside the part the machine holds as the remaining profile.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -82,8 +83,9 @@ private:
            b.xMin <= a.xMax + reach;
   }
   void SplitAll();
-  void SplitElement(const Otr& element, const Contour& against, const std::vector<Box>& boxes,
-                    bool workpieceElement);
+  // `index`: the element's place in its own contour (the closing line follows the workpiece).
+  void SplitElement(const Otr& element, std::size_t index, const Contour& against,
+                    const std::vector<Box>& boxes, bool workpieceElement);
   void ADDXZR(int selector, const std::vector<XZPoint>& points, const Otr& element);
   Otr ClosingLine() const;
 
@@ -111,6 +113,10 @@ private:
   std::vector<XZPoint> splitPoints_;
   std::vector<XZPoint> splitUnique_;
   std::vector<double> splitAlong_;
+  // The crossings of workpiece element i with swept element j at i * swept size + j, found while
+  // the workpiece is split and read again while the region is: each pair is intersected once.
+  std::vector<XZSegment> crossings_;
+  std::vector<unsigned char> crossingKnown_;
   bool failed_ = false;
   bool anyCrossing_ = false;
   GrafStatus status_ = GrafStatus::NotRun;

@@ -209,11 +209,13 @@ void GRAF::SplitAll() {
   for (const Otr& element : swept_) {
     sweptBoxes.push_back(BoxOf(element));
   }
+  crossings_.resize((workpiece_.size() + 1) * swept_.size());
+  crossingKnown_.assign(crossings_.size(), 0);
   std::vector<Box> workpieceBoxes;
   workpieceBoxes.reserve(workpiece_.size() + 1);
-  for (const Otr& element : workpiece_) {
-    workpieceBoxes.push_back(BoxOf(element));
-    SplitElement(element, swept_, sweptBoxes, true);
+  for (std::size_t i = 0; i < workpiece_.size(); ++i) {
+    workpieceBoxes.push_back(BoxOf(workpiece_[i]));
+    SplitElement(workpiece_[i], i, swept_, sweptBoxes, true);
   }
   // The profile is closed by a line from its last point back to its first, along the axis for
   // a profile that starts and ends there. That line is split like any workpiece element, and
@@ -223,7 +225,7 @@ void GRAF::SplitAll() {
   const Otr closing = ClosingLine();
   const bool closingTakesPart = !SamePoint(closing.start, closing.end);
   if (closingTakesPart) {
-    SplitElement(closing, swept_, sweptBoxes, true);
+    SplitElement(closing, workpiece_.size(), swept_, sweptBoxes, true);
   } else {
     workpiecePieces_.push_back(closing);
   }
@@ -239,8 +241,8 @@ void GRAF::SplitAll() {
     against.push_back(closing);
     workpieceBoxes.push_back(BoxOf(closing));
   }
-  for (const Otr& element : swept_) {
-    SplitElement(element, against, workpieceBoxes, false);
+  for (std::size_t i = 0; i < swept_.size(); ++i) {
+    SplitElement(swept_[i], i, against, workpieceBoxes, false);
   }
 }
 
@@ -253,8 +255,8 @@ GRAF::Box GRAF::BoxOf(const Otr& element) {
           std::min(element.start.X, element.end.X), std::max(element.start.X, element.end.X)};
 }
 
-void GRAF::SplitElement(const Otr& element, const Contour& against, const std::vector<Box>& boxes,
-                        bool workpieceElement) {
+void GRAF::SplitElement(const Otr& element, std::size_t index, const Contour& against,
+                        const std::vector<Box>& boxes, bool workpieceElement) {
   // Elements whose boxes lie farther apart than the hundredths rule reaches neither cross nor
   // touch, nor does a corner of one lie on the other: only the others near the element are
   // tried, and the split is the one that trying every other gives.
@@ -270,9 +272,15 @@ void GRAF::SplitElement(const Otr& element, const Contour& against, const std::v
       continue;
     }
     const Otr& other = against[j];
-    // The workpiece element is always the first argument of the intersection.
-    const XZSegment found =
-        workpieceElement ? Intersect(element, other) : Intersect(other, element);
+    // The workpiece element is always the first argument of the intersection. Boxes that meet
+    // meet either way round, so the region's split finds every pair it tries already crossed.
+    const std::size_t pair =
+        workpieceElement ? index * swept_.size() + j : j * swept_.size() + index;
+    if (crossingKnown_[pair] == 0) {
+      crossings_[pair] = workpieceElement ? Intersect(element, other) : Intersect(other, element);
+      crossingKnown_[pair] = 1;
+    }
+    const XZSegment found = crossings_[pair];
     for (XZPoint p : {found.first, found.second}) {
       if (p.flag == 0 || DistanceToElement(element, p) > kCrossingOffElement ||
           DistanceToElement(other, p) > kCrossingOffElement) {
