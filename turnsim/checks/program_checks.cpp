@@ -314,16 +314,32 @@ Poly Placed(const Poly& shape, const XZPoint& by) {
   return placed;
 }
 
+// `shape` less `taken`. An overlay costs as much for shapes that lie apart as for shapes that
+// meet, and shapes whose boxes lie apart take nothing from each other.
+MultiPoly Without(const MultiPoly& shape, const MultiPoly& taken) {
+  if (shape.empty() || taken.empty()) {
+    return shape;
+  }
+  Box shapeBox;
+  Box takenBox;
+  bg::envelope(shape, shapeBox);
+  bg::envelope(taken, takenBox);
+  if (!Meet(shapeBox, takenBox)) {
+    return shape;
+  }
+  MultiPoly rest;
+  bg::difference(shape, taken, rest);
+  return rest;
+}
+
 // What of `overlap` lies outside `start`: a motion that starts in a collision (moving out of
 // material a rapid left the insert in, say) reports only what it reaches anew; the collision
 // itself was the finding of the motion that made it.
 MultiPoly Beyond(const MultiPoly& overlap, const MultiPoly& start) {
-  if (bg::area(overlap) <= kFindingMinArea || start.empty()) {
+  if (bg::area(overlap) <= kFindingMinArea) {
     return overlap;
   }
-  MultiPoly beyond;
-  bg::difference(overlap, start, beyond);
-  return beyond;
+  return Without(overlap, start);
 }
 
 // Whether p lies inside the counter-clockwise triangle abc or on its sides.
@@ -658,12 +674,7 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
         // the insert, reaches it.
         MultiPoly touched;
         bg::intersection(part_, holderSweptOnPart(), touched);
-        MultiPoly rest;
-        if (hasInsert) {
-          bg::difference(touched, insertSwept(), rest);
-        } else {
-          rest = std::move(touched);
-        }
+        const MultiPoly rest = hasInsert ? Without(touched, insertSwept()) : touched;
         const MultiPoly overlap = Beyond(rest, holderAtStart());
         if (bg::area(overlap) > kFindingMinArea) {
           Report(FindingKind::HolderCollision, overlap);
