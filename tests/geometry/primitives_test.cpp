@@ -56,8 +56,8 @@ TEST(SamePoint, ComparesHundredths) {
 TEST(EqualH, AgreesWithTheCountsForValuesAnyDistanceApart) {
   // The comparisons skip counting for values more than three hundredths apart: they must give
   // what the counts give, next to zero, near every rounding boundary and where counts saturate.
-  std::vector<double> values{0.0, 1e-4, -1e-4, 1e7, -1e7, 3e6, 4e6, -3e6, -4e6,
-                             std::numeric_limits<double>::quiet_NaN()};
+  std::vector<double> values{0.0, 1e-4, -1e-4, 1e7,  -1e7,
+                             3e6, 4e6,  -3e6,  -4e6, std::numeric_limits<double>::quiet_NaN()};
   for (int i = -400; i <= 400; ++i) {
     for (const double off : {0.0, 0.005, 0.0059, 0.006, 0.0061, 0.0099}) {
       values.push_back(i * 0.01 + off);
