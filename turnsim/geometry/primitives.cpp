@@ -428,9 +428,9 @@ double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius)
   if (phi < 0) {
     phi += 2.0 * std::numbers::pi;
   }
-  const double chord =
-      std::hypot(static_cast<double>(end.X) - start.X, static_cast<double>(end.Z) - start.Z);
-  if (chord < 0.01 && phi > std::numbers::pi) {
+  // The chord is measured only for a sweep past the half circle.
+  if (phi > std::numbers::pi && std::hypot(static_cast<double>(end.X) - start.X,
+                                           static_cast<double>(end.Z) - start.Z) < 0.01) {
     return 0.0;
   }
   return phi;

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "turnsim/geometry/contour.h"
@@ -134,8 +133,25 @@ private:
   std::int32_t spindleMarkA_ = kSpindleMarkAReset;
   std::int32_t spindleMarkB_ = kSpindleMarkBReset;
 
+  // Vertex numbers by key, open addressed in one block: a graph adds a few dozen vertices and
+  // looks them up many times over.
+  class VertexTable {
+  public:
+    // Empties the table and makes room for `most` vertices.
+    void Reset(std::size_t most);
+    // The number added with `key`, or -1.
+    std::int32_t Find(std::uint64_t key) const;
+    // Adds `key` unless it is there already.
+    void Add(std::uint64_t key, std::int32_t number);
+
+  private:
+    std::size_t SlotOf(std::uint64_t key) const;
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::int32_t> numbers_; // -1: an empty slot
+    std::size_t count_ = 0;
+  };
   // Vertex number by the hundredths counts of a point: SamePoint's rule as a key.
-  std::unordered_map<std::uint64_t, std::int32_t> vertexByPoint_;
+  VertexTable vertexByPoint_;
   bool whatNumberShown_ = false;
 
   // The swept region and the closed workpiece as polygons of chords, for telling which side of

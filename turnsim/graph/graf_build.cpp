@@ -1,5 +1,7 @@
 // Vertices, directed edges and the ways out of every vertex, built from the split pieces.
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/messages.h"
@@ -38,10 +40,54 @@ GrafEdge EdgeFrom(const Otr& piece) {
 
 } // namespace
 
+void GRAF::VertexTable::Reset(std::size_t most) {
+  std::size_t size = 16;
+  while (size < 2 * most) {
+    size *= 2;
+  }
+  keys_.assign(size, 0);
+  numbers_.assign(size, -1);
+  count_ = 0;
+}
+
+std::size_t GRAF::VertexTable::SlotOf(std::uint64_t key) const {
+  // Fibonacci hashing spreads neighbouring hundredths over the table; probing is linear.
+  const std::size_t mask = keys_.size() - 1;
+  std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+  while (numbers_[slot] >= 0 && keys_[slot] != key) {
+    slot = (slot + 1) & mask;
+  }
+  return slot;
+}
+
+std::int32_t GRAF::VertexTable::Find(std::uint64_t key) const {
+  return keys_.empty() ? -1 : numbers_[SlotOf(key)];
+}
+
+void GRAF::VertexTable::Add(std::uint64_t key, std::int32_t number) {
+  if (2 * (count_ + 1) > keys_.size()) {
+    // Full beyond half: every entry goes into a table twice the size.
+    std::vector<std::uint64_t> keys = std::move(keys_);
+    std::vector<std::int32_t> numbers = std::move(numbers_);
+    Reset(count_ + 1);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (numbers[i] >= 0) {
+        Add(keys[i], numbers[i]);
+      }
+    }
+  }
+  const std::size_t slot = SlotOf(key);
+  if (numbers_[slot] < 0) {
+    keys_[slot] = key;
+    numbers_[slot] = number;
+    ++count_;
+  }
+}
+
 std::int32_t GRAF::FindVertex(XZPoint p) const {
-  const auto it = vertexByPoint_.find(PointKey(p));
-  if (it != vertexByPoint_.end()) {
-    return it->second;
+  const std::int32_t exact = vertexByPoint_.Find(PointKey(p));
+  if (exact >= 0) {
+    return exact;
   }
   // Points a few microns apart can round to neighbouring hundredths: a crossing computed just
   // past an element's end would otherwise become a vertex of its own, joined to the end by a
@@ -55,13 +101,13 @@ std::int32_t GRAF::FindVertex(XZPoint p) const {
     for (std::int32_t dz = -1; dz <= 1; ++dz) {
       const auto key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x + dx)) << 32) |
                        static_cast<std::uint32_t>(z + dz);
-      const auto found = vertexByPoint_.find(key);
-      if (found == vertexByPoint_.end()) {
+      const std::int32_t found = vertexByPoint_.Find(key);
+      if (found < 0) {
         continue;
       }
-      const float d = Distance(p, vertices_[static_cast<std::size_t>(found->second)].point);
+      const float d = Distance(p, vertices_[static_cast<std::size_t>(found)].point);
       if (d < nearestDistance) {
-        nearest = found->second;
+        nearest = found;
         nearestDistance = d;
       }
     }
@@ -70,6 +116,7 @@ std::int32_t GRAF::FindVertex(XZPoint p) const {
 }
 
 void GRAF::BuildVertices() {
+  vertexByPoint_.Reset(workpiecePieces_.size() + sweptPieces_.size() + 2);
   const auto add = [this](XZPoint p) {
     if (FindVertex(p) >= 0) {
       return;
@@ -77,7 +124,7 @@ void GRAF::BuildVertices() {
     GrafVertex vertex;
     vertex.number = static_cast<std::int32_t>(vertices_.size());
     vertex.point = p;
-    vertexByPoint_.emplace(PointKey(p), vertex.number);
+    vertexByPoint_.Add(PointKey(p), vertex.number);
     vertices_.push_back(vertex);
   };
   for (const Contour* pieces : {&workpiecePieces_, &sweptPieces_}) {
