@@ -381,9 +381,10 @@ void GRAF::PathFinder() {
     if (current.endVertex == startVertex_) {
       break;
     }
-    const Direction in = Heading(current, true);
+    // Most vertices have a single way on: headings are taken only where there is a choice.
+    std::optional<Direction> in;
     std::int32_t next = -1;
-    Direction nextDirection;
+    std::optional<Direction> nextDirection;
     for (const std::int32_t candidate : outgoing[static_cast<std::size_t>(current.endVertex)]) {
       // A piece whose two ends merged into one vertex leads nowhere: its heading would decide
       // the next turn by a few microns of direction.
@@ -391,8 +392,18 @@ void GRAF::PathFinder() {
       if (taken[static_cast<std::size_t>(candidate)] || way.startVertex == way.endVertex) {
         continue;
       }
-      const Direction d = Heading(edges_[static_cast<std::size_t>(candidate)], false);
-      if (next < 0 || MoreToTheRight(in, nextDirection, d)) {
+      if (next < 0) {
+        next = candidate;
+        continue;
+      }
+      if (!in) {
+        in = Heading(current, true);
+      }
+      if (!nextDirection) {
+        nextDirection = Heading(edges_[static_cast<std::size_t>(next)], false);
+      }
+      const Direction d = Heading(way, false);
+      if (MoreToTheRight(*in, *nextDirection, d)) {
         next = candidate;
         nextDirection = d;
       }

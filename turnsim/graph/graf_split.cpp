@@ -28,16 +28,21 @@ struct Alongside {
   bool besideEnd = false;
 };
 
-Alongside Against(const Otr& e, XZPoint p) {
+// An arc's sweep is measured only for a point within `reach` across it: farther off, the point
+// is taken for lying beside neither.
+Alongside Against(const Otr& e, XZPoint p, double reach) {
   Alongside a;
   if (e.IsArc() && e.radius != 0.0f) {
     const double r = std::hypot(static_cast<double>(e.start.X) - e.centre.X,
                                 static_cast<double>(e.start.Z) - e.centre.Z);
     const double d =
         std::hypot(static_cast<double>(p.X) - e.centre.X, static_cast<double>(p.Z) - e.centre.Z);
+    a.across = std::fabs(d - r);
+    if (a.across > reach) {
+      return a;
+    }
     const double toP = ArcSweepRadians(e.start, p, e.centre, e.radius);
     const double whole = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
-    a.across = std::fabs(d - r);
     a.inside = toP < whole;
     a.besideEnd = toP <= whole;
     return a;
@@ -100,7 +105,7 @@ CornerOn CornerSplits(const Otr& e, const Otr& before, const Otr& after) {
   if (SamePoint(p, e.start) || SamePoint(p, e.end)) {
     return CornerOn::No;
   }
-  const Alongside a = Against(e, p);
+  const Alongside a = Against(e, p, kCrossingCorner);
   if (!a.inside || a.across > kCrossingCorner) {
     return CornerOn::No;
   }
@@ -126,7 +131,8 @@ CornerOn CornerSplits(const Otr& e, const Otr& before, const Otr& after) {
 // arc within its sweep (else to the nearer end).
 double DistanceToElement(const Otr& e, XZPoint p) {
   const double toEnds = std::min(Distance(p, e.start), Distance(p, e.end));
-  const Alongside a = Against(e, p);
+  // Farther across than from the nearer end, the distance is that to the end either way.
+  const Alongside a = Against(e, p, toEnds);
   return a.besideEnd ? std::min(a.across, toEnds) : toEnds;
 }
 
