@@ -549,8 +549,10 @@ void GRAF::ConvertPath() {
         bridge.end = e.start;
         joined.push_back(bridge);
       } else {
-        const double moveBefore = TiltArea(before, true, e.start);
-        const double moveNext = TiltArea(e, false, before.end);
+        // Ends that already meet tilt neither element.
+        const bool met = before.end.Z == e.start.Z && before.end.X == e.start.X;
+        const double moveBefore = met ? 0.0 : TiltArea(before, true, e.start);
+        const double moveNext = met ? 0.0 : TiltArea(e, false, before.end);
         bool moveBeforeEnd = moveBefore < moveNext ||
                              (moveBefore == moveNext && ElementLength(before) < ElementLength(e));
         // An arc's end stays within a hundredth of its circle. Where the end to move would
