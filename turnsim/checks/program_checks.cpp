@@ -396,6 +396,50 @@ std::string FindingLine(const Finding& f) {
          Fixed(f.area, 2) + " mm2), tool " + f.tool;
 }
 
+namespace {
+
+bool SamePt(const Pt& a, const Pt& b) {
+  return a.x() == b.x() && a.y() == b.y();
+}
+
+// Whether a counter-clockwise ring turns left, or runs straight on, at every corner.
+bool ConvexRing(const std::vector<Pt>& ring, double straight) {
+  const std::size_t n = ring.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (Cross(ring[(i + n - 1) % n], ring[i], ring[(i + 1) % n]) < -straight) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Counter-clockwise rings `a` and `b` joined across a side they share (a runs from p to q
+// along it, b from q to p), or nothing when they share none.
+std::optional<std::vector<Pt>> Joined(const std::vector<Pt>& a, const std::vector<Pt>& b) {
+  const std::size_t na = a.size();
+  const std::size_t nb = b.size();
+  for (std::size_t k = 0; k < na; ++k) {
+    for (std::size_t l = 0; l < nb; ++l) {
+      if (!SamePt(a[k], b[(l + 1) % nb]) || !SamePt(a[(k + 1) % na], b[l])) {
+        continue;
+      }
+      // Round a from q back to p, then round b from beyond p to before q.
+      std::vector<Pt> ring;
+      ring.reserve(na + nb - 2);
+      for (std::size_t i = 0; i < na; ++i) {
+        ring.push_back(a[(k + 1 + i) % na]);
+      }
+      for (std::size_t i = 2; i < nb; ++i) {
+        ring.push_back(b[(l + i) % nb]);
+      }
+      return ring;
+    }
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
 std::vector<Poly> ConvexPieces(const Poly& polygon) {
   if (polygon.outer().size() < 4 || reference::IsConvex(polygon)) {
     return {polygon};
@@ -405,7 +449,7 @@ std::vector<Poly> ConvexPieces(const Poly& polygon) {
   if (reference::ShoelaceArea(ring) < 0) {
     std::reverse(ring.begin(), ring.end());
   }
-  std::vector<Poly> pieces;
+  std::vector<std::vector<Pt>> rings;
   constexpr double kStraight = 1e-12;
   while (ring.size() > 3) {
     bool clipped = false;
@@ -431,21 +475,47 @@ std::vector<Poly> ConvexPieces(const Poly& polygon) {
         }
       }
       if (empty) {
-        pieces.push_back(reference::PolygonOf({a, b, c}));
+        rings.push_back({a, b, c});
         ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
         clipped = true;
       }
     }
     if (!clipped) {
-      // A ring that crosses itself has no ear left: its hull stands for what remains, which
-      // only ever reports more overlap, never less.
-      Poly rest;
-      bg::convex_hull(reference::PolygonOf(ring), rest);
-      pieces.push_back(rest);
-      return pieces;
+      break;
     }
   }
-  pieces.push_back(reference::PolygonOf(ring));
+  // A ring that crosses itself has no ear left: what remains is dealt with below.
+  const bool crossed = ring.size() > 3;
+  if (!crossed) {
+    rings.push_back(ring);
+  }
+  // Neighbouring triangles whose join stays convex become one piece: every piece is swept and
+  // the sweeps joined, so fewer pieces cost less.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < rings.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < rings.size() && !merged; ++j) {
+        std::optional<std::vector<Pt>> both = Joined(rings[i], rings[j]);
+        if (both && ConvexRing(*both, kStraight)) {
+          rings[i] = std::move(*both);
+          rings.erase(rings.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+      }
+    }
+  }
+  std::vector<Poly> pieces;
+  pieces.reserve(rings.size() + 1);
+  for (const std::vector<Pt>& piece : rings) {
+    pieces.push_back(reference::PolygonOf(piece));
+  }
+  if (crossed) {
+    // The hull stands for the rest of a ring that crosses itself, which only ever reports more
+    // overlap, never less.
+    Poly rest;
+    bg::convex_hull(reference::PolygonOf(ring), rest);
+    pieces.push_back(rest);
+  }
   return pieces;
 }
 

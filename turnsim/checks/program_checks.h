@@ -101,7 +101,8 @@ private:
   std::int64_t refusedBefore_ = 0;
 };
 
-// A simple polygon cut into convex pieces (triangles, ear by ear), for sweeping each as a hull.
+// A simple polygon cut into convex pieces (triangles, ear by ear, joined again where the join
+// stays convex), for sweeping each as a hull.
 std::vector<reference::Poly> ConvexPieces(const reference::Poly& polygon);
 
 // The region that `pieces` (about the tool point) sweep along motion `command`: the union of
