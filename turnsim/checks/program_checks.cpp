@@ -213,35 +213,17 @@ Poly HullAt(const Poly& shape, const std::vector<Pt>& corners) {
 // alone. The sliver between such an arc and its chord lies in the arc's box, so every point of
 // `box` is inside this outline as often as it is inside the part's polygon.
 std::vector<Pt> PartOutlineWithin(const Contour& profile, const Box& box) {
-  std::vector<Pt> points;
-  if (profile.empty()) {
-    return points;
-  }
-  if (profile.front().start.X != 0) {
-    points.emplace_back(profile.front().start.Z, 0.0);
-  }
-  for (const Otr& e : profile) {
-    bool near = e.IsArc() && e.radius != 0;
-    if (near) {
-      const double r = std::fabs(static_cast<double>(e.radius));
-      const double zs = e.start.Z;
-      const double xs = e.start.X;
-      const double reach = std::max(r, std::hypot(zs - e.centre.Z, xs - e.centre.X));
-      near = Meet(Box(Pt(e.centre.Z - reach, e.centre.X - reach),
-                      Pt(e.centre.Z + reach, e.centre.X + reach)),
-                  box);
+  return reference::ProfilePoints(profile, [&box](const Otr& e) {
+    if (!e.IsArc() || e.radius == 0) {
+      return false;
     }
-    if (near) {
-      reference::AppendElementPoints(points, e);
-    } else {
-      points.emplace_back(e.start.Z, e.start.X);
-    }
-  }
-  points.emplace_back(profile.back().end.Z, profile.back().end.X);
-  if (profile.back().end.X != 0) {
-    points.emplace_back(profile.back().end.Z, 0.0);
-  }
-  return points;
+    const double r = std::fabs(static_cast<double>(e.radius));
+    const double reach = std::max(r, std::hypot(static_cast<double>(e.start.Z) - e.centre.Z,
+                                                static_cast<double>(e.start.X) - e.centre.X));
+    return Meet(
+        Box(Pt(e.centre.Z - reach, e.centre.X - reach), Pt(e.centre.Z + reach, e.centre.X + reach)),
+        box);
+  });
 }
 
 // The area that the closed outline `outline` and the convex `convex` share: the outline clipped

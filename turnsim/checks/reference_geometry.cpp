@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <sstream>
@@ -101,7 +102,8 @@ double ShoelaceArea(const std::vector<Pt>& points) {
   return twice / 2;
 }
 
-std::vector<Pt> ProfilePoints(const Contour& profile) {
+std::vector<Pt> ProfilePoints(const Contour& profile,
+                              const std::function<bool(const Otr&)>& traced) {
   std::vector<Pt> points;
   if (profile.empty()) {
     return points;
@@ -110,7 +112,11 @@ std::vector<Pt> ProfilePoints(const Contour& profile) {
     points.emplace_back(profile.front().start.Z, 0.0);
   }
   for (const Otr& e : profile) {
-    AppendElementPoints(points, e);
+    if (!traced || traced(e)) {
+      AppendElementPoints(points, e);
+    } else {
+      points.emplace_back(e.start.Z, e.start.X);
+    }
   }
   points.emplace_back(profile.back().end.Z, profile.back().end.X);
   if (profile.back().end.X != 0) {

@@ -12,6 +12,7 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,9 @@ double ArcLength(const Contour& chain);
 double ShoelaceArea(const std::vector<Pt>& points);
 
 // The profile's points closed by the axis: radial lines from its two ends down to X = 0 where
-// they are not on it.
-std::vector<Pt> ProfilePoints(const Contour& profile);
+// they are not on it. An arc that `traced` turns down is followed by its chord alone.
+std::vector<Pt> ProfilePoints(const Contour& profile,
+                              const std::function<bool(const Otr&)>& traced = {});
 
 // A closed point chain as a polygon, repeated points dropped, orientation corrected.
 Poly PolygonOf(const std::vector<Pt>& points);
