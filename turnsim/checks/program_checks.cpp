@@ -597,6 +597,12 @@ std::int32_t ProgramChecker::CommandNumber() const {
              : step_ + 1;
 }
 
+bool ProgramChecker::ContinuesMotion() const {
+  const auto step = static_cast<std::size_t>(step_);
+  return step > 0 && step < std::min(sim_.CommandList.size(), sim_.CommandNumbers.size()) &&
+         sim_.CommandNumbers[step - 1] == sim_.CommandNumbers[step];
+}
+
 std::pair<std::size_t, std::size_t> ProgramChecker::MotionSteps() const {
   const std::size_t steps = std::min(sim_.CommandList.size(), sim_.CommandNumbers.size());
   std::size_t first = static_cast<std::size_t>(step_);
@@ -631,10 +637,10 @@ void ProgramChecker::MotionStarting(const Contour& profile, const CldataCommand&
   // once, at its first step, along the whole motion of the program.
   CldataCommand k = step;
   if (sim_.SpeedMode == 0 && step.code != kCommandArc) {
-    const auto [first, last] = MotionSteps();
-    if (first != static_cast<std::size_t>(step_)) {
+    if (ContinuesMotion()) {
       return;
     }
+    const std::size_t last = MotionSteps().second;
     if (last < sim_.CommandList.size()) {
       k.end = sim_.CommandList[last].end;
     }

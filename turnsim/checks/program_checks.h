@@ -77,6 +77,8 @@ private:
   // Indices in CommandList of the first and the last animation step of the program's motion
   // that the current step belongs to.
   std::pair<std::size_t, std::size_t> MotionSteps() const;
+  // Whether the current step is not the first of its motion: the cheap half of MotionSteps.
+  bool ContinuesMotion() const;
   void UpdateTool();
   void UpdatePart(const Contour& profile);
   void UpdateJaw();

@@ -14,10 +14,13 @@ namespace {
 
 // Two points are the same point when their hundredths counts of X and of Z agree (SamePoint),
 // so the pair of counts identifies a vertex.
+std::uint64_t KeyOf(std::int32_t x, std::int32_t z) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+         static_cast<std::uint32_t>(z);
+}
+
 std::uint64_t PointKey(XZPoint p) {
-  const auto x = static_cast<std::uint32_t>(ToHundredths(p.X));
-  const auto z = static_cast<std::uint32_t>(ToHundredths(p.Z));
-  return (static_cast<std::uint64_t>(x) << 32) | z;
+  return KeyOf(ToHundredths(p.X), ToHundredths(p.Z));
 }
 
 // Two ends of a joint this far apart, though not the same point under the hundredths rule, are
@@ -85,7 +88,9 @@ void GRAF::VertexTable::Add(std::uint64_t key, std::int32_t number) {
 }
 
 std::int32_t GRAF::FindVertex(XZPoint p) const {
-  const std::int32_t exact = vertexByPoint_.Find(PointKey(p));
+  const std::int32_t x = ToHundredths(p.X);
+  const std::int32_t z = ToHundredths(p.Z);
+  const std::int32_t exact = vertexByPoint_.Find(KeyOf(x, z));
   if (exact >= 0) {
     return exact;
   }
@@ -93,15 +98,11 @@ std::int32_t GRAF::FindVertex(XZPoint p) const {
   // past an element's end would otherwise become a vertex of its own, joined to the end by a
   // piece a few microns long whose direction is noise. Such a point takes the vertex of a
   // neighbouring hundredth that lies within kSameVertex.
-  const std::int32_t x = ToHundredths(p.X);
-  const std::int32_t z = ToHundredths(p.Z);
   std::int32_t nearest = -1;
   float nearestDistance = kSameVertex;
   for (std::int32_t dx = -1; dx <= 1; ++dx) {
     for (std::int32_t dz = -1; dz <= 1; ++dz) {
-      const auto key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x + dx)) << 32) |
-                       static_cast<std::uint32_t>(z + dz);
-      const std::int32_t found = vertexByPoint_.Find(key);
+      const std::int32_t found = vertexByPoint_.Find(KeyOf(x + dx, z + dz));
       if (found < 0) {
         continue;
       }
