@@ -26,26 +26,6 @@ using reference::Pt;
 
 namespace {
 
-bool SamePoint3(const XZPoint& a, const XZPoint& b) {
-  return a.X == b.X && a.Z == b.Z;
-}
-
-bool SameContour(const Contour& a, const Contour& b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const Otr& x = a[i];
-    const Otr& y = b[i];
-    if (x.type != y.type || x.radius != y.radius || x.spindle != y.spindle ||
-        !SamePoint3(x.start, y.start) || !SamePoint3(x.end, y.end) ||
-        !SamePoint3(x.centre, y.centre)) {
-      return false;
-    }
-  }
-  return true;
-}
-
 Box EmptyBox() {
   Box box;
   bg::assign_inverse(box);
@@ -537,7 +517,7 @@ void ProgramChecker::UpdateTool() {
   }
   const DevINFO& holder = sim_.Tool.info.holder;
   const float params[3] = {holder.holderParam4, holder.holderParam5, holder.holderParam7};
-  if (tool_.valid && SameContour(outline, tool_.insertOutline) &&
+  if (tool_.valid && SameShape(outline, tool_.insertOutline) &&
       holder.points == tool_.holderPoints && params[0] == tool_.holderParams[0] &&
       params[1] == tool_.holderParams[1] && params[2] == tool_.holderParams[2]) {
     return;
@@ -582,7 +562,7 @@ void ProgramChecker::UpdateJaw() {
 }
 
 void ProgramChecker::UpdatePart(const Contour& profile) {
-  if (partValid_ && SameContour(profile, partProfile_)) {
+  if (partValid_ && SameShape(profile, partProfile_)) {
     return;
   }
   partProfile_ = profile;

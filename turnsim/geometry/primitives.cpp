@@ -356,6 +356,14 @@ XZPoint TouchPoint(const Otr& arc, float direction) {
   return p1;
 }
 
+bool SameShape(const Contour& a, const Contour& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Otr& x, const Otr& y) {
+    return x.type == y.type && x.radius == y.radius && x.spindle == y.spindle &&
+           SameCoordinates(x.start, y.start) && SameCoordinates(x.end, y.end) &&
+           SameCoordinates(x.centre, y.centre);
+  });
+}
+
 Contour CopyContour(const Contour& contour) {
   return contour;
 }

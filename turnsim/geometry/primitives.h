@@ -38,6 +38,10 @@ inline bool LessH(double a, double b) {
 inline bool SamePoint(XZPoint a, XZPoint b) {
   return EqualH(a.X, b.X) && EqualH(a.Z, b.Z);
 }
+// The same coordinates, to the bit; the marks may differ.
+inline bool SameCoordinates(XZPoint a, XZPoint b) {
+  return a.X == b.X && a.Z == b.Z;
+}
 float Distance(XZPoint a, XZPoint b);
 float DistanceHundredths(XZPoint a, XZPoint b);
 XZPoint Midpoint(XZPoint a, XZPoint b);
@@ -95,6 +99,8 @@ bool IfContinues(Otr a, Otr b);
 XZPoint TouchPoint(const Otr& arc, float direction);
 
 Contour CopyContour(const Contour& contour);
+// Whether two contours hold elements of the same type, coordinates, radius and spindle byte.
+bool SameShape(const Contour& a, const Contour& b);
 Contour MirrorContour(const Contour& contour);
 XZPoint SpindlePoint(const Contour& contour);
 ZExtentsResult ZExtents(const Contour& contour);
