@@ -64,8 +64,8 @@ template <typename Near> std::vector<XZPoint> ChordPolygon(const Contour& contou
 
 } // namespace
 
-GRAF::GRAF(const Contour& workpiece, const Contour& swept)
-    : workpiece_(CopyContour(workpiece)), swept_(CopyContour(swept)) {
+GRAF::GRAF(const Contour& workpiece, const Contour& swept, std::size_t closure)
+    : closure_(closure), workpiece_(CopyContour(workpiece)), swept_(CopyContour(swept)) {
   for (Otr& e : workpiece_) {
     if (e.type == kLine) {
       e.centre = XZPoint{};

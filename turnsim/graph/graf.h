@@ -31,7 +31,12 @@ enum class GrafStatus {
 // markers. Messages go through ShowMessage.
 class GRAF {
 public:
-  GRAF(const Contour& workpiece, const Contour& swept);
+  // `closure` 0: the workpiece is a whole profile, closed along the axis. Else it is a stretch of
+  // a profile followed by closure - 1 lines, which the closing line from their last point back
+  // to the stretch's first completes into a closure that lies away from the region: the kept
+  // loop leaves the closure out and begins after it, where a whole profile's loop begins after
+  // its run along the axis.
+  GRAF(const Contour& workpiece, const Contour& swept, std::size_t closure = 0);
 
   // The split tries only pairs of elements whose boxes come within reach of each other; this
   // makes it try every pair, the reference the tests compare it with.
@@ -108,6 +113,7 @@ private:
   void ConvertPath();
 
   bool everyPair_ = false;
+  std::size_t closure_ = 0;
   // SplitElement's buffers.
   std::vector<XZPoint> splitPoints_;
   std::vector<XZPoint> splitUnique_;

@@ -475,7 +475,33 @@ void GRAF::ConvertPath() {
   std::size_t first = n; // the edge after the closing run
   std::size_t closingLength = 0;
   float closingEndZ = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  if (closure_ > 0) {
+    // The closure lies away from the region, so each of its lines is one piece of the loop,
+    // whole, and they follow each other.
+    const auto is = [this](std::size_t i, const Otr& line) {
+      const GrafEdge& e = path_[i % path_.size()];
+      return e.type == kLine && SameCoordinates(e.start, line.start) &&
+             SameCoordinates(e.end, line.end);
+    };
+    const Otr closing = ClosingLine();
+    for (std::size_t i = 0; i < n && first == n; ++i) {
+      if (!is(i, closing) || n <= closure_) {
+        continue;
+      }
+      bool whole = true;
+      for (std::size_t k = 1; k < closure_; ++k) {
+        whole = whole && is(i + n - k, workpiece_[workpiece_.size() - k]);
+      }
+      if (whole) {
+        first = (i + 1) % n;
+        closingLength = closure_;
+      }
+    }
+    if (first == n) {
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < n && closure_ == 0; ++i) {
     // A run ends at i when i is on the axis and the next edge is not.
     if (!onAxis(i) || onAxis(i + 1)) {
       continue;
@@ -516,7 +542,8 @@ void GRAF::ConvertPath() {
   DropNeedles(result_);
   // The profile begins and ends on the axis: where a piece shorter than a hundredth next to the
   // closing run was dropped, a step joins the axis again.
-  if (closingLength > 0 && !result_.empty()) {
+  const bool closedOnAxis = closingLength > 0 && closure_ == 0;
+  if (closedOnAxis && !result_.empty()) {
     const XZPoint begin = path_[(first + n - 1) % n].end;
     const XZPoint end = path_[(first + n - closingLength) % n].start;
     if (ToHundredths(result_.front().start.X) > 0) {
@@ -550,7 +577,7 @@ void GRAF::ConvertPath() {
         joined.push_back(bridge);
       } else {
         // Ends that already meet tilt neither element.
-        const bool met = before.end.Z == e.start.Z && before.end.X == e.start.X;
+        const bool met = SameCoordinates(before.end, e.start);
         const double moveBefore = met ? 0.0 : TiltArea(before, true, e.start);
         const double moveNext = met ? 0.0 : TiltArea(e, false, before.end);
         bool moveBeforeEnd = moveBefore < moveNext ||
@@ -614,7 +641,7 @@ void GRAF::ConvertPath() {
   }
   // An end that the hundredths rule merged with a crossing beside it on the axis goes back onto
   // the element's own line or circle: moved along the axis, a long element would tilt.
-  if (closingLength > 0 && !result_.empty()) {
+  if (closedOnAxis && !result_.empty()) {
     Otr& first = result_.front();
     if (first.start.X < kOnAxis) {
       first.start = CarrierOnAxis(first, first.start, kOnAxis)

@@ -23,9 +23,10 @@ void HeldMessages::Replay() const {
   }
 }
 
-GraphCutResult CutWithGraph(const Contour& workpiece, const Contour& swept, bool rapid) {
+GraphCutResult CutWithGraph(const Contour& workpiece, const Contour& swept, bool rapid,
+                            std::size_t closure) {
   GraphCutResult cut;
-  GRAF graph(workpiece, swept);
+  GRAF graph(workpiece, swept, closure);
   const Contour& result = graph.GetResult(rapid);
   const auto refuse = [&](GraphCutReason reason) {
     cut.refused = true;
@@ -113,10 +114,18 @@ Contour WithoutPinchedLoops(const Contour& profile) {
 
 } // namespace
 
-GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool rapid) {
+GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool rapid,
+                         const Stretch* stretch) {
   const double before = SignedArea(workpiece);
+  Contour closed;
+  if (stretch != nullptr) {
+    closed.reserve(workpiece.size() + stretch->closure.size());
+    closed = workpiece;
+    closed.insert(closed.end(), stretch->closure.begin(), stretch->closure.end());
+  }
   // A cut may add no more than rounding explains.
-  const double allowed = before + 1e-3 + 1e-6 * std::fabs(before);
+  const double scale = stretch != nullptr ? stretch->wholeArea : before;
+  const double allowed = before + 1e-3 + 1e-6 * std::fabs(scale);
   // A try that pinches the part (two pieces joined at a point) is kept only when no other try
   // gives a profile without one; a part that already touches itself is only kept from crossing.
   std::optional<GraphCutResult> pinched;
@@ -128,7 +137,9 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
     GraphCutResult cut;
     {
       base::MessagesScope scope(held);
-      cut = CutWithGraph(workpiece, Moved(swept, nudge), rapid);
+      cut = stretch == nullptr
+                ? CutWithGraph(workpiece, Moved(swept, nudge), rapid)
+                : CutWithGraph(closed, Moved(swept, nudge), rapid, stretch->closure.size() + 1);
     }
     lastMessages = held;
     if (cut.reason == GraphCutReason::NoProfile || cut.reason == GraphCutReason::NoVertex) {
@@ -142,7 +153,10 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
       return cut;
     }
     Contour finished = FinishCutProfile(cut.path);
-    const Simplicity simplicity = finished.empty() ? Simplicity{} : ProfileSimplicity(finished);
+    // A stretch's chord is no element of the profile: the rest of the profile stays away from
+    // what the cut changed, and kept clear of the stretch before it.
+    const Simplicity simplicity =
+        finished.empty() ? Simplicity{} : ProfileSimplicity(finished, stretch == nullptr);
     const double area = finished.empty() ? 0.0 : SignedArea(finished);
     if (!finished.empty() && area <= allowed && simplicity.simple) {
       // The whole part is checked only when a cut pinches: most cuts do not, and the cut step
@@ -150,6 +164,8 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
       const bool pinches = !simplicity.withoutPinch && IsSimpleProfile(workpiece, Pinches::Count);
       cut.path = std::move(finished);
       cut.pathArea = area;
+      cut.asGiven = nudge.X == 0 && nudge.Z == 0;
+      cut.touches = !simplicity.withoutPinch;
       if (!pinches) {
         held.Replay();
         return cut;
@@ -167,6 +183,7 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
     // Every placement pinches: the part is taken apart at the pinch, keeping the loop that holds
     // its ends (the held part and the axis). A hole that opens only at a point stays closed, as
     // a profile cannot show a hole; a piece that hangs on a point falls off.
+    pinched->asGiven = false;
     Contour apart = WithoutPinchedLoops(pinched->path);
     const double apartArea = apart.empty() ? 0.0 : SignedArea(apart);
     if (!apart.empty() && apartArea <= allowed && IsSimpleProfile(apart, Pinches::Count)) {
@@ -181,6 +198,7 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
   // No try gave a sound profile: what the last one showed is shown.
   lastMessages.Replay();
   last.refused = true;
+  last.asGiven = false;
   last.reason = GraphCutReason::NoProfile;
   last.path = CopyContour(workpiece);
   last.workpieceArea = before;

@@ -48,20 +48,40 @@ struct GraphCutResult {
   // what a cut removed, without measuring both profiles again. CutRegion sets them.
   double workpieceArea = 0.0;
   double pathArea = 0.0;
+  // CutRegion: the kept profile came from the region as given, not moved, and was not taken
+  // apart at a pinch; `touches`: it touches itself somewhere (a pinch it kept).
+  bool asGiven = true;
+  bool touches = false;
   // A text the cut step shows: kSpindleCutMessage for a spindle refusal, empty otherwise. The
   // graph shows its own messages ("WhatNumber: ...", "PathFinder: ...") itself.
   std::string_view message;
 };
 
+// A stretch of a profile cut on its own: the workpiece holds the elements the region comes near
+// and one element beyond each end (or the profile's end), and is closed by lines that keep away
+// from the region (see GRAF).
+struct Stretch {
+  // The whole profile's signed area, which the allowance for rounding scales with.
+  double wholeArea = 0.0;
+  // Lines from the stretch's last point that, with a line back to its first point, close it
+  // away from the region (none: the chord between its ends does).
+  Contour closure;
+};
+
 // Builds the graph of the workpiece profile and the swept region of one motion, runs the path
-// finder and reads the spindle markers. `rapid`: the speed mode is rapid traverse.
-GraphCutResult CutWithGraph(const Contour& workpiece, const Contour& swept, bool rapid);
+// finder and reads the spindle markers. `rapid`: the speed mode is rapid traverse. `closure`:
+// as the graph takes it (GRAF).
+GraphCutResult CutWithGraph(const Contour& workpiece, const Contour& swept, bool rapid,
+                            std::size_t closure = 0);
 
 // The cut of one region as the cut step makes it: CutWithGraph, its kept loop finished
 // (FinishCutProfile) into `path`, and the result checked. A remaining profile that crosses itself
 // or holds more than the workpiece did betrays a crossing that the hundredths rule merged away;
 // the region is then moved by a micron or two, less than the rule can tell, and cut again. When
 // no try gives a sound profile, the cut is refused (reason NoProfile) and the workpiece stays.
-GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool rapid);
+// With `stretch`, the workpiece is a stretch of a profile; the result is the stretch after the
+// cut, from the same first point to the same last point.
+GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool rapid,
+                         const Stretch* stretch = nullptr);
 
 } // namespace turnsim

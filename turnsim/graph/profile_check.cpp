@@ -171,12 +171,12 @@ bool CheckPair(const std::vector<Segment>& first, const std::vector<Segment>& se
 // asked for is known. Pairs of elements whose boxes stay apart are never looked at, and an arc
 // is cut into chords only once some other element comes near it. Every test is symmetric in its
 // two segments, so the answer does not depend on the order in which pairs are taken.
-Simplicity Check(const Contour& profile, bool countPinches, bool stopAtPinch) {
+Simplicity Check(const Contour& profile, bool countPinches, bool stopAtPinch, bool closed) {
   Simplicity result;
   if (profile.size() < 3) {
     return result;
   }
-  const std::size_t elements = profile.size() + 1;
+  const std::size_t elements = profile.size() + (closed ? 1 : 0);
   Otr closing;
   closing.start = profile.back().end;
   closing.end = profile.front().start;
@@ -210,7 +210,7 @@ Simplicity Check(const Contour& profile, bool countPinches, bool stopAtPinch) {
         break;
       }
       const std::size_t gap = i > j ? i - j : j - i;
-      if (gap <= 1 || gap == elements - 1) {
+      if (gap <= 1 || (closed && gap == elements - 1)) {
         continue; // the same element or neighbours
       }
       if (a.xMin > c.xMax + kTouch || c.xMin > a.xMax + kTouch) {
@@ -227,12 +227,12 @@ Simplicity Check(const Contour& profile, bool countPinches, bool stopAtPinch) {
 } // namespace
 
 bool IsSimpleProfile(const Contour& profile, Pinches pinch) {
-  const Simplicity s = Check(profile, pinch == Pinches::Count, pinch == Pinches::Count);
+  const Simplicity s = Check(profile, pinch == Pinches::Count, pinch == Pinches::Count, true);
   return pinch == Pinches::Count ? s.withoutPinch : s.simple;
 }
 
-Simplicity ProfileSimplicity(const Contour& profile) {
-  return Check(profile, true, false);
+Simplicity ProfileSimplicity(const Contour& profile, bool closed) {
+  return Check(profile, true, false, closed);
 }
 
 } // namespace turnsim

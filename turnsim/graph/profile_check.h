@@ -19,11 +19,12 @@ enum class Pinches {
 // pieces joined at a point: no polygon, though it does not cross itself.
 bool IsSimpleProfile(const Contour& profile, Pinches pinch = Pinches::Allow);
 
-// Both answers of IsSimpleProfile in one pass over the profile.
+// Both answers of IsSimpleProfile in one pass over the profile. `closed` false: the contour is
+// a stretch of a profile, not closed by a line, whose first and last elements are no neighbours.
 struct Simplicity {
   bool simple = true;       // with Pinches::Allow
   bool withoutPinch = true; // with Pinches::Count
 };
-Simplicity ProfileSimplicity(const Contour& profile);
+Simplicity ProfileSimplicity(const Contour& profile, bool closed = true);
 
 } // namespace turnsim
