@@ -155,7 +155,13 @@ int Simulation::AnimationStepRun() {
   CurrentCommand = k;
   CutResult = CutStep(CurrentProfile, k);
   CutDone = true;
-  CutProfile = MergeProfile(CutResult.first, &CurrentProfile);
+  if (lastStretch_) {
+    CutProfile = MergeStretch(CutResult.first, *lastStretch_, CurrentProfile);
+    // The merge moves only slivers, far below what the allowance for rounding scales with.
+    areaProfile_ = CutProfile;
+  } else {
+    CutProfile = MergeProfile(CutResult.first, &CurrentProfile);
+  }
   Advance();
   observer_.ProfileChanged();
   CurrentProfile = CutProfile;
@@ -199,7 +205,16 @@ const Contour& Simulation::InsertOutline() {
   return defaultOutline_;
 }
 
+double Simulation::WholeArea(const Contour& profile) {
+  if (!SameShape(profile, areaProfile_)) {
+    areaProfile_ = profile;
+    areaOfProfile_ = SignedArea(profile);
+  }
+  return areaOfProfile_;
+}
+
 CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
+  lastStretch_.reset();
   ++Counters.motions;
   if (SamePoint(k.start, k.end)) {
     ++Counters.tolerant;
@@ -213,6 +228,20 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
   const bool rapid = SpeedMode == 0;
   if (rapid) {
     return {p, std::move(regions.back())};
+  }
+  // Most motions come near only a few elements of the profile: those are cut on their own.
+  const StretchPlan plan = CutWholeProfiles ? StretchPlan{} : PlanStretch(p, regions);
+  if (plan.kind == StretchPlan::Kind::Far) {
+    return {p, std::move(regions.back())};
+  }
+  if (plan.kind == StretchPlan::Kind::Stretch) {
+    const double area = WholeArea(p);
+    std::optional<StretchCut> cut = CutStretch(p, plan, regions, area);
+    if (cut) {
+      lastStretch_ = cut->window;
+      areaOfProfile_ = area + cut->areaChange;
+      return {std::move(cut->profile), std::move(regions.back())};
+    }
   }
   Contour current = p;
   bool changed = false;

@@ -13,6 +13,7 @@
 #include "turnsim/geometry/machine.h"
 #include "turnsim/input/cldata.h"
 #include "turnsim/input/modt_model.h"
+#include "turnsim/simulation/stretch_cut.h"
 #include "turnsim/tooling/tool_library.h"
 
 namespace turnsim {
@@ -131,6 +132,9 @@ public:
   float SpeedValue = 0.0f;
   SimulationSettings Settings;
   SimulationCounters Counters;
+  // Every motion is cut on the whole profile, never on the stretch its regions come near: the
+  // profile the stretch's cut must give, which the tests compare it with.
+  bool CutWholeProfiles = false;
 
 private:
   void Advance();
@@ -138,8 +142,15 @@ private:
   // ToolContour, or the outline of the tool as it stands when no tool change has built it.
   const Contour& InsertOutline();
 
+  // The signed area of `profile`, from the last cut of a stretch when it made that profile.
+  double WholeArea(const Contour& profile);
   bool toolContourBuilt_ = false;
   Contour defaultOutline_;
+  // Where the last CutStep changed the profile, when it cut only a stretch of it.
+  std::optional<StretchWindow> lastStretch_;
+  // A profile and its signed area, carried from one cut of a stretch to the next.
+  Contour areaProfile_;
+  double areaOfProfile_ = 0.0;
 
   SimulationObserver& observer_;
   std::filesystem::path workFolder_;
