@@ -3,7 +3,10 @@
 #include "turnsim/tooling/swept_region.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 
@@ -65,12 +68,35 @@ Otr Join(XZPoint a, XZPoint b, const CircularPath* path, XZPoint offset, bool fo
 
 } // namespace
 
-Contour SplitAtTangents(const Contour& outline, double dz, double dx) {
+namespace {
+
+bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// Signed zeros differ here: the tangent's angle tells them apart.
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool SameBits(XZPoint a, XZPoint b) {
+  return SameBits(a.X, b.X) && SameBits(a.Z, b.Z) && a.flag == b.flag;
+}
+
+// Whether two outlines hold the same elements to the bit, in what the split reads of them.
+bool SameOutline(const Contour& a, const Contour& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Otr& x, const Otr& y) {
+    return x.type == y.type && SameBits(x.radius, y.radius) && SameBits(x.start, y.start) &&
+           SameBits(x.end, y.end) && SameBits(x.centre, y.centre);
+  });
+}
+
+// The outline split along the unit direction (uz, ux).
+Contour SplitAlong(const Contour& outline, double uz, double ux) {
   const Contour clockwise = ClockwiseContour(outline);
-  const double len = std::hypot(dz, dx);
   Contour split;
   for (const Otr& e : clockwise) {
-    if (!e.IsArc() || e.radius == 0.0f || len == 0) {
+    if (!e.IsArc() || e.radius == 0.0f) {
       split.push_back(Piece(e, e.start, e.end));
       continue;
     }
@@ -81,10 +107,11 @@ Contour SplitAtTangents(const Contour& outline, double dz, double dx) {
     const double sweep = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
     const double a0 = std::atan2(static_cast<double>(e.start.X) - e.centre.X,
                                  static_cast<double>(e.start.Z) - e.centre.Z);
-    std::vector<double> along;
+    std::array<double, 2> along{};
+    std::size_t count = 0;
     for (const double sign : {1.0, -1.0}) {
-      const double nz = -dx / len * sign;
-      const double nx = dz / len * sign;
+      const double nz = -ux * sign;
+      const double nx = uz * sign;
       const double a = std::atan2(nx, nz);
       double t = e.radius > 0 ? a0 - a : a - a0;
       t = std::fmod(t, 2.0 * kPi);
@@ -93,13 +120,13 @@ Contour SplitAtTangents(const Contour& outline, double dz, double dx) {
       }
       // Points closer than a micron to an end add nothing.
       if (t * r > 1e-3 && (sweep - t) * r > 1e-3) {
-        along.push_back(t);
+        along[count++] = t;
       }
     }
-    std::sort(along.begin(), along.end());
+    std::sort(along.begin(), along.begin() + static_cast<std::ptrdiff_t>(count));
     XZPoint from = e.start;
-    for (const double t : along) {
-      const double a = e.radius > 0 ? a0 - t : a0 + t;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double a = e.radius > 0 ? a0 - along[i] : a0 + along[i];
       const XZPoint p{static_cast<float>(e.centre.X + r * std::sin(a)),
                       static_cast<float>(e.centre.Z + r * std::cos(a)), 0};
       split.push_back(Piece(e, from, p));
@@ -108,6 +135,42 @@ Contour SplitAtTangents(const Contour& outline, double dz, double dx) {
     split.push_back(Piece(e, from, e.end));
   }
   return split;
+}
+
+// The last split made: the animation steps of a motion, and the passes of a job, run along the
+// same few directions with the same outline.
+struct LastSplit {
+  bool valid = false;
+  Contour outline;
+  double uz = 0;
+  double ux = 0;
+  Contour split;
+};
+
+} // namespace
+
+Contour SplitAtTangents(const Contour& outline, double dz, double dx) {
+  const double len = std::hypot(dz, dx);
+  if (len == 0) {
+    Contour split;
+    for (const Otr& e : ClockwiseContour(outline)) {
+      split.push_back(Piece(e, e.start, e.end));
+    }
+    return split;
+  }
+  // The split reads the direction only as a unit vector.
+  const double uz = dz / len;
+  const double ux = dx / len;
+  thread_local LastSplit last;
+  if (!last.valid || !SameBits(uz, last.uz) || !SameBits(ux, last.ux) ||
+      !SameOutline(outline, last.outline)) {
+    last.split = SplitAlong(outline, uz, ux);
+    last.outline = outline;
+    last.uz = uz;
+    last.ux = ux;
+    last.valid = true;
+  }
+  return last.split;
 }
 
 Contour RegionAlong(const Contour& outline, XZPoint from, XZPoint to, const CircularPath* path) {
