@@ -140,17 +140,23 @@ Contour RandomRoundRegion(std::mt19937& random, float length) {
   return c;
 }
 
-// The split tries only elements whose boxes come near each other: on random cuts with arcs it
-// must give, piece for piece, the split that tries every pair, and so the same profile.
+// The split tries only elements whose boxes come near each other, and the polygons that tell
+// which side of a contour a piece lies on walk an arc's chords only near the piece: on random
+// cuts with arcs either must give, piece for piece, what trying every pair and walking every
+// chord gives, and so the same profile.
 TEST(Graf, SplitOfNearPairsIsTheSplitOfEveryPair) {
   std::mt19937 random(20261213);
   int crossed = 0;
-  for (int trial = 0; trial < 3000; ++trial) {
+  for (int trial = 0; trial < 6000; ++trial) {
     const Contour bar = RandomRoundedBar(random);
     const Contour region = RandomRoundRegion(random, bar.back().end.Z);
     GRAF near(bar, region);
     GRAF every(bar, region);
-    every.SplitEveryPair();
+    if (trial % 2 == 0) {
+      every.SplitEveryPair();
+    } else {
+      every.WalkEveryChord();
+    }
     const Contour& a = near.GetResult(false);
     const Contour& b = every.GetResult(false);
     SCOPED_TRACE("trial " + std::to_string(trial) + ":" + testing::Show(bar) +
@@ -163,7 +169,7 @@ TEST(Graf, SplitOfNearPairsIsTheSplitOfEveryPair) {
     crossed += near.Status() == GrafStatus::Searched ? 1 : 0;
   }
   // Most regions must cross the bar, or the comparison would prove little.
-  EXPECT_GT(crossed, 1000);
+  EXPECT_GT(crossed, 2000);
 }
 
 } // namespace

@@ -26,41 +26,8 @@ constexpr double kNearBoundary = 0.01;
 // a single chord in it.
 constexpr double kPolygonReach = 0.05;
 
-// The polygon of a closed contour, its arcs followed by chords. `near` tells which elements lie
-// near the points the polygon will be asked about: a far arc is drawn as one chord, since the
-// sliver between the arc and its chord, within the arc's box, holds none of those points, and a
-// ray from such a point crosses the arc as often, odd or even, as it crosses the chord.
-template <typename Near> std::vector<XZPoint> ChordPolygon(const Contour& contour, Near near) {
-  std::vector<XZPoint> polygon;
-  for (const Otr& e : contour) {
-    std::int32_t pieces = 1;
-    if (e.IsArc() && e.radius != 0.0f && near(e)) {
-      const double r = std::fabs(static_cast<double>(e.radius));
-      const double step = r > kChordSagitta ? 2.0 * std::acos(1.0 - kChordSagitta / r) : 1.0;
-      const double phi = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
-      pieces = std::clamp(static_cast<std::int32_t>(std::ceil(phi / step)), 1, 256);
-    }
-    const double length = ElementLength(e);
-    const double uz = static_cast<double>(e.start.Z) - e.centre.Z;
-    const double ux = static_cast<double>(e.start.X) - e.centre.X;
-    const double r = pieces > 1 ? std::hypot(uz, ux) : 0.0;
-    if (r > 0) {
-      // ElementAtLength's points of an arc, with its radius and its start's angle found once.
-      const double a0 = std::atan2(ux, uz);
-      const bool decreasing = e.radius > 0;
-      for (std::int32_t i = 0; i < pieces; ++i) {
-        const double along = length * i / pieces;
-        const double a = a0 + (decreasing ? -along / r : along / r);
-        polygon.push_back(ToXZPoint({e.centre.Z + r * std::cos(a), e.centre.X + r * std::sin(a)}));
-      }
-      continue;
-    }
-    for (std::int32_t i = 0; i < pieces; ++i) {
-      polygon.push_back(ToXZPoint(ElementAtLength(e, length * i / pieces, false)));
-    }
-  }
-  return polygon;
-}
+// Farther than this from its circle no chord point of an arc lies, once rounded to floats.
+constexpr double kRounding = 1e-3;
 
 } // namespace
 
@@ -82,9 +49,77 @@ GRAF::GRAF(const Contour& workpiece, const Contour& swept, std::size_t closure)
   swept_ = ClockwiseContour(swept_);
 }
 
+// The polygon of a closed contour, its arcs followed by chords. `near` tells which elements lie
+// near the points the polygon will be asked about: a far arc is drawn as one chord, since the
+// sliver between the arc and its chord, within the arc's box, holds none of those points, and a
+// ray from such a point crosses the arc as often, odd or even, as it crosses the chord.
+XZPoint GRAF::ChordPoint(const ChordPolygon::Arc& arc, std::int32_t i) {
+  const double along = arc.length * i / arc.pieces;
+  const double a = arc.startAngle + (arc.decreasing ? -along / arc.radius : along / arc.radius);
+  return ToXZPoint(
+      {arc.centre.Z + arc.radius * std::cos(a), arc.centre.X + arc.radius * std::sin(a)});
+}
+
+template <typename Near>
+GRAF::ChordPolygon GRAF::MakeChordPolygon(const Contour& contour, Near near) {
+  ChordPolygon polygon;
+  polygon.points.reserve(contour.size());
+  for (const Otr& e : contour) {
+    std::int32_t pieces = 1;
+    if (e.IsArc() && e.radius != 0.0f && near(e)) {
+      const double r = std::fabs(static_cast<double>(e.radius));
+      const double step = r > kChordSagitta ? 2.0 * std::acos(1.0 - kChordSagitta / r) : 1.0;
+      const double phi = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+      pieces = std::clamp(static_cast<std::int32_t>(std::ceil(phi / step)), 1, 256);
+    }
+    const double length = ElementLength(e);
+    const double uz = static_cast<double>(e.start.Z) - e.centre.Z;
+    const double ux = static_cast<double>(e.start.X) - e.centre.X;
+    const double r = pieces > 1 ? std::hypot(uz, ux) : 0.0;
+    if (r > 0) {
+      // ElementAtLength's points of an arc, with its radius and its start's angle found once;
+      // the start here, the others once asked for (SideOf).
+      ChordPolygon::Arc arc;
+      arc.at = polygon.points.size();
+      // Its chords' points lie on the circle through its start.
+      arc.box = {e.centre.Z - r, e.centre.Z + r, e.centre.X - r, e.centre.X + r};
+      arc.centre = e.centre;
+      arc.radius = r;
+      arc.startAngle = std::atan2(ux, uz);
+      arc.length = length;
+      arc.decreasing = e.radius > 0;
+      arc.pieces = pieces;
+      polygon.points.push_back(ChordPoint(arc, 0));
+      polygon.arcs.push_back(std::move(arc));
+      continue;
+    }
+    for (std::int32_t i = 0; i < pieces; ++i) {
+      polygon.points.push_back(ToXZPoint(ElementAtLength(e, length * i / pieces, false)));
+    }
+  }
+  // An arc's chords run from its start to the next element's start, which a join may have left
+  // a little off its circle.
+  const std::size_t n = polygon.points.size();
+  polygon.box = PointsBox(polygon.points);
+  for (ChordPolygon::Arc& arc : polygon.arcs) {
+    const XZPoint next = polygon.points[(arc.at + 1) % n];
+    arc.box = {std::min(arc.box.zMin, static_cast<double>(next.Z)),
+               std::max(arc.box.zMax, static_cast<double>(next.Z)),
+               std::min(arc.box.xMin, static_cast<double>(next.X)),
+               std::max(arc.box.xMax, static_cast<double>(next.X))};
+    // Its chords' points, rounded to floats, may lie a little outside the circle's box.
+    arc.box = {arc.box.zMin - kRounding, arc.box.zMax + kRounding, arc.box.xMin - kRounding,
+               arc.box.xMax + kRounding};
+    polygon.box = {
+        std::min(polygon.box.zMin, arc.box.zMin), std::max(polygon.box.zMax, arc.box.zMax),
+        std::min(polygon.box.xMin, arc.box.xMin), std::max(polygon.box.xMax, arc.box.xMax)};
+  }
+  return polygon;
+}
+
 void GRAF::BuildPolygons() {
   // Only a graph that is searched needs them; most motions cross nothing and never get here.
-  sweptPolygon_ = ChordPolygon(swept_, [](const Otr&) { return true; });
+  sweptPolygon_ = MakeChordPolygon(swept_, [](const Otr&) { return true; });
   Contour closed = workpiece_;
   if (!closed.empty()) {
     Otr closing;
@@ -99,10 +134,10 @@ void GRAF::BuildPolygons() {
     region = {std::min(region.zMin, b.zMin), std::max(region.zMax, b.zMax),
               std::min(region.xMin, b.xMin), std::max(region.xMax, b.xMax)};
   }
-  workpiecePolygon_ = ChordPolygon(
+  workpiecePolygon_ = MakeChordPolygon(
       closed, [&region](const Otr& e) { return BoxesMeet(BoxOf(e), region, kPolygonReach); });
-  sweptPolygonBox_ = PointsBox(sweptPolygon_);
-  workpiecePolygonBox_ = PointsBox(workpiecePolygon_);
+  sweptPolygon_.everyChord = everyChord_;
+  workpiecePolygon_.everyChord = everyChord_;
 }
 
 GRAF::Box GRAF::PointsBox(const std::vector<XZPoint>& points) {
@@ -115,23 +150,23 @@ GRAF::Box GRAF::PointsBox(const std::vector<XZPoint>& points) {
   return box;
 }
 
-std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const Box& box,
-                          const GrafEdge& edge) {
+std::int32_t GRAF::SideOf(ChordPolygon& polygon, const GrafEdge& edge) {
   const double half = 0.5 * PieceLength(edge.type, edge.start, edge.end, edge.centre, edge.radius);
   const XZPoint p = ToXZPoint(
       PieceAtLength(edge.type, edge.start, edge.end, edge.centre, edge.radius, half, false));
   // Beyond the box no side is near p and a ray from p crosses the polygon an even number of
   // times: what the walk below would find.
-  if (!BoxesMeet(Box{p.Z, p.Z, p.X, p.X}, box, kNearBoundary + 1e-9)) {
+  constexpr double kFar = kNearBoundary + 1e-9;
+  if (!BoxesMeet(Box{p.Z, p.Z, p.X, p.X}, polygon.box, kFar)) {
     return -1;
   }
   // Crossings of a ray from p towards +Z with the polygon's sides, and the nearest side.
   bool inside = false;
   double nearest = 1e300;
-  const std::size_t n = polygon.size();
-  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-    const XZPoint a = polygon[i];
-    const XZPoint b = polygon[j];
+  const double pz = p.Z;
+  const double px = p.X;
+  // The side from b to a.
+  const auto side = [&](XZPoint a, XZPoint b) {
     if ((a.X > p.X) != (b.X > p.X)) {
       const double z = a.Z + (static_cast<double>(p.X) - a.X) * (static_cast<double>(b.Z) - a.Z) /
                                  (static_cast<double>(b.X) - a.X);
@@ -140,12 +175,9 @@ std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const Box& box,
       }
     }
     // Only a side that comes within kNearBoundary of p can be the nearest one that counts.
-    constexpr double kFar = kNearBoundary + 1e-9;
-    const double pz = p.Z;
-    const double px = p.X;
     if (std::min(a.Z, b.Z) - pz > kFar || pz - std::max(a.Z, b.Z) > kFar ||
         std::min(a.X, b.X) - px > kFar || px - std::max(a.X, b.X) > kFar) {
-      continue;
+      return;
     }
     const double dz = static_cast<double>(b.Z) - a.Z;
     const double dx = static_cast<double>(b.X) - a.X;
@@ -157,6 +189,31 @@ std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const Box& box,
             : 0.0;
     t = std::clamp(t, 0.0, 1.0);
     nearest = std::min(nearest, std::hypot(a.Z + t * dz - p.Z, a.X + t * dx - p.X));
+  };
+  const std::vector<XZPoint>& points = polygon.points;
+  const std::size_t n = points.size();
+  std::size_t arc = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    const XZPoint next = points[j + 1 < n ? j + 1 : 0];
+    if (arc < polygon.arcs.size() && polygon.arcs[arc].at == j) {
+      ChordPolygon::Arc& a = polygon.arcs[arc++];
+      if (polygon.everyChord || BoxesMeet(Box{pz, pz, px, px}, a.box, kPolygonReach)) {
+        if (!a.built) {
+          for (std::int32_t i = 1; i < a.pieces; ++i) {
+            a.inner.push_back(ChordPoint(a, i));
+          }
+          a.built = true;
+        }
+        XZPoint from = points[j];
+        for (const XZPoint q : a.inner) {
+          side(q, from);
+          from = q;
+        }
+        side(next, from);
+        continue;
+      }
+    }
+    side(next, points[j]);
   }
   if (nearest < kNearBoundary) {
     return 0;
@@ -164,8 +221,8 @@ std::int32_t GRAF::SideOf(const std::vector<XZPoint>& polygon, const Box& box,
   return inside ? 1 : -1;
 }
 
-bool GRAF::InsideSwept(const GrafEdge& edge) const {
-  return SideOf(sweptPolygon_, sweptPolygonBox_, edge) > 0;
+bool GRAF::InsideSwept(const GrafEdge& edge) {
+  return SideOf(sweptPolygon_, edge) > 0;
 }
 
 const Contour& GRAF::GetResult(bool rapid) {

@@ -41,6 +41,9 @@ public:
   // The split tries only pairs of elements whose boxes come within reach of each other; this
   // makes it try every pair, the reference the tests compare it with.
   void SplitEveryPair() { everyPair_ = true; }
+  // The polygons that tell which side of a contour a piece lies on work out their arcs' chords
+  // only near the points they are asked about; this makes them walk every chord.
+  void WalkEveryChord() { everyChord_ = true; }
 
   // The remaining profile, valid while the graph lives. A rapid move cuts nothing and returns
   // the workpiece without building anything. Asking again returns the same result.
@@ -100,19 +103,48 @@ private:
   bool BuildEdges();
   void BuildWays();
 
+  // A closed contour as a polygon: the start of every element, and between an arc's ends the
+  // points of its chords, which are worked out only once a point near the arc is asked about.
+  // Far from the arc's box no side of them comes near the point, and a ray from the point
+  // crosses them as often, odd or even, as the one chord across the arc: the answer is the one
+  // the polygon with every chord gives.
+  struct ChordPolygon {
+    struct Arc {
+      std::size_t at = 0; // the arc's start among the points
+      Box box;            // its circle's and its chords' box
+      // What places its chords' points.
+      XZPoint centre;
+      double radius = 0;
+      double startAngle = 0;
+      double length = 0;
+      bool decreasing = false;
+      std::int32_t pieces = 1;
+      // Its chords' points between its start and the next element's, once asked for.
+      bool built = false;
+      std::vector<XZPoint> inner;
+    };
+    std::vector<XZPoint> points;
+    std::vector<Arc> arcs; // in the order of their starts
+    Box box;               // holds every point of the polygon
+    bool everyChord = false;
+  };
+  template <typename Near> static ChordPolygon MakeChordPolygon(const Contour& contour, Near near);
+  // Point i of the arc's chords (0: its start).
+  static XZPoint ChordPoint(const ChordPolygon::Arc& arc, std::int32_t i);
+
   // Search (graf_path_finder.cpp).
   void BuildPolygons();
-  std::int32_t StartEdge() const;
-  bool InsideSwept(const GrafEdge& edge) const;
+  std::int32_t StartEdge();
+  bool InsideSwept(const GrafEdge& edge);
   // +1 when the middle of the edge lies inside the polygon, -1 outside, 0 on its boundary.
   // `box` bounds the polygon: a point outside it is outside at once.
-  static std::int32_t SideOf(const std::vector<XZPoint>& polygon, const Box& box,
-                             const GrafEdge& edge);
-  bool LoopStaysInThePart(const std::vector<std::int32_t>& loop) const;
+  static std::int32_t SideOf(ChordPolygon& polygon, const GrafEdge& edge);
+  bool LoopStaysInThePart(const std::vector<std::int32_t>& loop);
   void PathFinder();
   void ConvertPath();
 
   bool everyPair_ = false;
+  bool everyChord_ = false;
   std::size_t closure_ = 0;
   // SplitElement's buffers.
   std::vector<XZPoint> splitPoints_;
@@ -162,10 +194,8 @@ private:
 
   // The swept region and the closed workpiece as polygons of chords, for telling which side of
   // them a piece lies on.
-  std::vector<XZPoint> sweptPolygon_;
-  std::vector<XZPoint> workpiecePolygon_;
-  Box sweptPolygonBox_;
-  Box workpiecePolygonBox_;
+  ChordPolygon sweptPolygon_;
+  ChordPolygon workpiecePolygon_;
   bool noWayShown_ = false;
   std::int64_t searchSteps_ = 0;
   std::int64_t loopsFound_ = 0;

@@ -343,7 +343,7 @@ void DropNeedles(Contour& profile) {
 
 } // namespace
 
-std::int32_t GRAF::StartEdge() const {
+std::int32_t GRAF::StartEdge() {
   // The part the machine holds is never cut, so its first piece always borders the part that
   // remains. Without a held piece the first workpiece piece outside the swept region does.
   const std::size_t workpieceEdges = workpiecePieces_.size();
@@ -442,7 +442,7 @@ void GRAF::PathFinder() {
   ConvertPath();
 }
 
-bool GRAF::LoopStaysInThePart(const std::vector<std::int32_t>& loop) const {
+bool GRAF::LoopStaysInThePart(const std::vector<std::int32_t>& loop) {
   const std::size_t workpieceEdges = workpiecePieces_.size();
   for (const std::int32_t number : loop) {
     const GrafEdge& e = edges_[static_cast<std::size_t>(number)];
@@ -450,8 +450,7 @@ bool GRAF::LoopStaysInThePart(const std::vector<std::int32_t>& loop) const {
       continue;
     }
     const bool fromRegion = static_cast<std::size_t>(number) >= workpieceEdges;
-    if (fromRegion ? SideOf(workpiecePolygon_, workpiecePolygonBox_, e) < 0
-                   : SideOf(sweptPolygon_, sweptPolygonBox_, e) > 0) {
+    if (fromRegion ? SideOf(workpiecePolygon_, e) < 0 : SideOf(sweptPolygon_, e) > 0) {
       return false;
     }
   }
