@@ -20,9 +20,6 @@ namespace turnsim {
 
 namespace {
 
-// Material in mm² below which a piece of a motion is taken to have cut nothing.
-constexpr double kNothingRemoved = 1e-4;
-
 // A float parameter of a command truncated to an integer; values beyond int32 (or not a number)
 // become `fallback` instead of overflowing.
 std::int32_t TruncatedParameter(float value, std::int32_t fallback) {

@@ -351,7 +351,7 @@ std::optional<StretchCut> CutStretch(const Contour& profile, const StretchPlan& 
             result.touches || result.pocketLeft) {
           return std::nullopt;
         }
-        const bool removed = result.workpieceArea - result.pathArea >= 1e-4;
+        const bool removed = result.workpieceArea - result.pathArea >= kNothingRemoved;
         done[i] = removed;
         progress = progress || removed;
         areaChange += result.pathArea - result.workpieceArea;

@@ -12,6 +12,9 @@
 
 namespace turnsim {
 
+// Material in mm² below which a piece of a motion is taken to have cut nothing.
+inline constexpr double kNothingRemoved = 1e-4;
+
 // Where the regions of a motion come near a profile.
 struct StretchPlan {
   enum class Kind {
