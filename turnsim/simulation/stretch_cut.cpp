@@ -228,6 +228,11 @@ StretchPlan PlanStretch(const Contour& profile, const std::vector<Contour>& regi
   if (nearFirst == n || nearAxis) {
     return plan;
   }
+  // The profile's ends lie on the axis, where the whole profile's cut puts them again.
+  const auto onAxis = [](XZPoint p) { return p.X == 0 && !std::signbit(p.X) && p.flag == 0; };
+  if (!head.IsLine() || !tail.IsLine() || !onAxis(head.start) || !onAxis(tail.end)) {
+    return plan;
+  }
   // One element beyond the nearest on each side, which the regions do not come near, joins the
   // stretch to the rest of the profile; at an end of the profile, the profile's end on the axis
   // does.
@@ -264,11 +269,6 @@ StretchPlan PlanStretch(const Contour& profile, const std::vector<Contour>& regi
   bool inside = RayCrosses(centreZ, centreX, tail.end, head.start);
   for (std::size_t i = 0; i + 1 < route.size(); ++i) {
     inside = inside != RayCrosses(centreZ, centreX, route[i], route[i + 1]);
-  }
-  // The profile's ends lie on the axis, where the whole profile's cut puts them again.
-  const auto onAxis = [](XZPoint p) { return p.X == 0 && !std::signbit(p.X) && p.flag == 0; };
-  if (!head.IsLine() || !tail.IsLine() || !onAxis(head.start) || !onAxis(tail.end)) {
-    return plan;
   }
   for (std::size_t i = first; i <= last; ++i) {
     const Otr& e = profile[i];
