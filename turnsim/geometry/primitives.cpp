@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -38,8 +39,10 @@ std::int32_t ToHundredths(double v) {
   if (a >= kMax / 1000.0) {
     return static_cast<std::int32_t>(sign * kMax);
   }
-  double n = std::trunc(a * 100);
-  const double d = std::trunc(a * 1000) - 10 * n;
+  // Both products lie below 2^31 here: converting to an integer truncates them exactly as
+  // std::trunc would, without its library call.
+  double n = static_cast<double>(static_cast<std::int64_t>(a * 100));
+  const double d = static_cast<double>(static_cast<std::int64_t>(a * 1000)) - 10 * n;
   if (d > 5) {
     n += 1;
   }

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -365,10 +366,26 @@ void GRAF::PathFinder() {
     return;
   }
   BuildPolygons();
-  std::vector<std::vector<std::int32_t>> outgoing(vertices_.size());
+  // The ways out of vertex v, in the order of the edges: ways[wayStart[v]..wayStart[v + 1]).
+  std::vector<std::int32_t> wayStart(vertices_.size() + 1, 0);
   for (const GrafEdge& e : edges_) {
-    outgoing[static_cast<std::size_t>(e.startVertex)].push_back(e.number);
+    ++wayStart[static_cast<std::size_t>(e.startVertex) + 1];
   }
+  for (std::size_t v = 0; v < vertices_.size(); ++v) {
+    wayStart[v + 1] += wayStart[v];
+  }
+  std::vector<std::int32_t> ways(edges_.size());
+  {
+    std::vector<std::int32_t> filled(wayStart.begin(), wayStart.end() - 1);
+    for (const GrafEdge& e : edges_) {
+      ways[static_cast<std::size_t>(filled[static_cast<std::size_t>(e.startVertex)]++)] = e.number;
+    }
+  }
+  const auto outgoing = [&wayStart, &ways](std::int32_t v) {
+    const std::size_t at = static_cast<std::size_t>(v);
+    return std::span<const std::int32_t>(ways.data() + wayStart[at],
+                                         ways.data() + wayStart[at + 1]);
+  };
   std::vector<bool> taken(edges_.size(), false);
 
   const std::int32_t first = StartEdge();
@@ -385,7 +402,7 @@ void GRAF::PathFinder() {
     std::optional<Direction> in;
     std::int32_t next = -1;
     std::optional<Direction> nextDirection;
-    for (const std::int32_t candidate : outgoing[static_cast<std::size_t>(current.endVertex)]) {
+    for (const std::int32_t candidate : outgoing(current.endVertex)) {
       // A piece whose two ends merged into one vertex leads nowhere: its heading would decide
       // the next turn by a few microns of direction.
       const GrafEdge& way = edges_[static_cast<std::size_t>(candidate)];
@@ -410,7 +427,7 @@ void GRAF::PathFinder() {
     }
     if (next < 0) {
       // A dead end or a vertex whose ways are all taken: no face closes through the start.
-      if (!noWayShown_ && outgoing[static_cast<std::size_t>(current.endVertex)].empty()) {
+      if (!noWayShown_ && outgoing(current.endVertex).empty()) {
         base::ShowMessage("PathFinder: ERROR_CODE: -1");
         noWayShown_ = true;
       }
