@@ -385,6 +385,7 @@ Contour MergeProfile(const Contour& profile, const Contour* before) {
   };
   Contour result;
   const std::size_t n = profile.size();
+  result.reserve(n);
   std::size_t i = 0;
   while (i < n) {
     // The element a run continues is kept on its own; only the elements after it are joined.

@@ -120,7 +120,9 @@ GRAF::ChordPolygon GRAF::MakeChordPolygon(const Contour& contour, Near near) {
 void GRAF::BuildPolygons() {
   // Only a graph that is searched needs them; most motions cross nothing and never get here.
   sweptPolygon_ = MakeChordPolygon(swept_, [](const Otr&) { return true; });
-  Contour closed = workpiece_;
+  Contour closed;
+  closed.reserve(workpiece_.size() + 1);
+  closed.assign(workpiece_.begin(), workpiece_.end());
   if (!closed.empty()) {
     Otr closing;
     closing.start = closed.back().end;
@@ -199,13 +201,16 @@ std::int32_t GRAF::SideOf(ChordPolygon& polygon, const GrafEdge& edge) {
       ChordPolygon::Arc& a = polygon.arcs[arc++];
       if (polygon.everyChord || BoxesMeet(Box{pz, pz, px, px}, a.box, kPolygonReach)) {
         if (!a.built) {
+          a.inner = polygon.chords.size();
           for (std::int32_t i = 1; i < a.pieces; ++i) {
-            a.inner.push_back(ChordPoint(a, i));
+            polygon.chords.push_back(ChordPoint(a, i));
           }
           a.built = true;
         }
         XZPoint from = points[j];
-        for (const XZPoint q : a.inner) {
+        const std::size_t innerEnd = a.inner + static_cast<std::size_t>(a.pieces - 1);
+        for (std::size_t i = a.inner; i < innerEnd; ++i) {
+          const XZPoint q = polygon.chords[i];
           side(q, from);
           from = q;
         }

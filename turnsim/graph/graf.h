@@ -119,11 +119,13 @@ private:
       double length = 0;
       bool decreasing = false;
       std::int32_t pieces = 1;
-      // Its chords' points between its start and the next element's, once asked for.
+      // Its chords' points between its start and the next element's, once asked for: the
+      // pieces - 1 points of `chords` from `inner` on.
       bool built = false;
-      std::vector<XZPoint> inner;
+      std::size_t inner = 0;
     };
     std::vector<XZPoint> points;
+    std::vector<XZPoint> chords; // the inner points of every arc built so far
     std::vector<Arc> arcs; // in the order of their starts
     Box box;               // holds every point of the polygon
     bool everyChord = false;

@@ -210,6 +210,9 @@ void GRAF::SplitAll() {
     failed_ = true;
     return;
   }
+  // Room for every element and its closing line cut a few times over.
+  workpiecePieces_.reserve(workpiece_.size() + 8);
+  sweptPieces_.reserve(swept_.size() + 8);
   std::vector<Box> sweptBoxes;
   sweptBoxes.reserve(swept_.size());
   for (const Otr& element : swept_) {
@@ -242,7 +245,9 @@ void GRAF::SplitAll() {
     failed_ = true;
     return;
   }
-  Contour against = workpiece_;
+  Contour against;
+  against.reserve(workpiece_.size() + 1);
+  against.assign(workpiece_.begin(), workpiece_.end());
   if (closingTakesPart) {
     against.push_back(closing);
     workpieceBoxes.push_back(BoxOf(closing));

@@ -137,8 +137,8 @@ Contour SplitAlong(const Contour& outline, double uz, double ux) {
   return split;
 }
 
-// The last split made: the animation steps of a motion, and the passes of a job, run along the
-// same few directions with the same outline.
+// The last splits made: the animation steps of a motion, and the passes of a job, run along the
+// same few directions with the same outline (feed, retract, return, plunge).
 struct LastSplit {
   bool valid = false;
   Contour outline;
@@ -146,6 +146,28 @@ struct LastSplit {
   double ux = 0;
   Contour split;
 };
+
+// SplitAlong(outline, uz, ux), kept for the few directions used last. The reference stays valid
+// until the next call.
+const Contour& KeptSplit(const Contour& outline, double uz, double ux) {
+  constexpr std::size_t kKept = 4;
+  thread_local std::array<LastSplit, kKept> kept;
+  thread_local std::size_t next = 0;
+  for (LastSplit& last : kept) {
+    if (last.valid && SameBits(uz, last.uz) && SameBits(ux, last.ux) &&
+        SameOutline(outline, last.outline)) {
+      return last.split;
+    }
+  }
+  LastSplit& last = kept[next];
+  next = (next + 1) % kKept;
+  last.split = SplitAlong(outline, uz, ux);
+  last.outline = outline;
+  last.uz = uz;
+  last.ux = ux;
+  last.valid = true;
+  return last.split;
+}
 
 } // namespace
 
@@ -159,18 +181,7 @@ Contour SplitAtTangents(const Contour& outline, double dz, double dx) {
     return split;
   }
   // The split reads the direction only as a unit vector.
-  const double uz = dz / len;
-  const double ux = dx / len;
-  thread_local LastSplit last;
-  if (!last.valid || !SameBits(uz, last.uz) || !SameBits(ux, last.ux) ||
-      !SameOutline(outline, last.outline)) {
-    last.split = SplitAlong(outline, uz, ux);
-    last.outline = outline;
-    last.uz = uz;
-    last.ux = ux;
-    last.valid = true;
-  }
-  return last.split;
+  return KeptSplit(outline, dz / len, dx / len);
 }
 
 Contour RegionAlong(const Contour& outline, XZPoint from, XZPoint to, const CircularPath* path) {
@@ -179,14 +190,16 @@ Contour RegionAlong(const Contour& outline, XZPoint from, XZPoint to, const Circ
   }
   const double dz = static_cast<double>(to.Z) - from.Z;
   const double dx = static_cast<double>(to.X) - from.X;
-  if (std::hypot(dz, dx) < 1e-6) {
+  const double len = std::hypot(dz, dx);
+  if (len < 1e-6) {
     Contour placed;
     for (const Otr& e : ClockwiseContour(outline)) {
       placed.push_back(PlacedAt(e, from));
     }
     return placed;
   }
-  const Contour split = SplitAtTangents(outline, dz, dx);
+  // SplitAtTangents without the copy.
+  const Contour& split = KeptSplit(outline, dz / len, dx / len);
   const std::size_t n = split.size();
   // How far each start point lies to the left of the motion.
   std::size_t left = 0;
@@ -205,6 +218,7 @@ Contour RegionAlong(const Contour& outline, XZPoint from, XZPoint to, const Circ
     }
   }
   Contour region;
+  region.reserve(n + 2);
   // Round the front at the end of the motion, from the left extreme to the right one.
   for (std::size_t i = left; i != right; i = (i + 1) % n) {
     region.push_back(PlacedAt(split[i], to));
