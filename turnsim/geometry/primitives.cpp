@@ -25,30 +25,6 @@ double ChordAngleDegrees(double r, double c) {
 
 } // namespace
 
-std::int32_t ToHundredths(double v) {
-  if (std::isnan(v)) {
-    return 0;
-  }
-  const double sign = v < 0 ? -1.0 : 1.0;
-  const double a = std::fabs(v);
-  if (a < 0.001) {
-    return 0;
-  }
-  // Beyond the int32 range the count saturates rather than overflowing.
-  constexpr double kMax = std::numeric_limits<std::int32_t>::max() - 1;
-  if (a >= kMax / 1000.0) {
-    return static_cast<std::int32_t>(sign * kMax);
-  }
-  // Both products lie below 2^31 here: converting to an integer truncates them exactly as
-  // std::trunc would, without its library call.
-  double n = static_cast<double>(static_cast<std::int64_t>(a * 100));
-  const double d = static_cast<double>(static_cast<std::int64_t>(a * 1000)) - 10 * n;
-  if (d > 5) {
-    n += 1;
-  }
-  return static_cast<std::int32_t>(n * sign);
-}
-
 float Distance(XZPoint a, XZPoint b) {
   const double dx = static_cast<double>(a.X) - b.X;
   const double dz = static_cast<double>(a.Z) - b.Z;

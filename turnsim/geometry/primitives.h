@@ -2,7 +2,9 @@
 // Every equality and order test of the kernel compares counts of hundredths.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string_view>
 
@@ -15,7 +17,29 @@ inline constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 inline constexpr double kRadPerDeg = std::numbers::pi / 180.0;
 
 // Count of hundredths of v, rounding up only on a thousandths digit above 5; 0 below 0.001.
-std::int32_t ToHundredths(double v);
+inline std::int32_t ToHundredths(double v) {
+  if (std::isnan(v)) {
+    return 0;
+  }
+  const double sign = v < 0 ? -1.0 : 1.0;
+  const double a = std::fabs(v);
+  if (a < 0.001) {
+    return 0;
+  }
+  // Beyond the int32 range the count saturates rather than overflowing.
+  constexpr double kMax = std::numeric_limits<std::int32_t>::max() - 1;
+  if (a >= kMax / 1000.0) {
+    return static_cast<std::int32_t>(sign * kMax);
+  }
+  // Both products lie below 2^31 here: converting to an integer truncates them exactly as
+  // std::trunc would, without its library call.
+  double n = static_cast<double>(static_cast<std::int64_t>(a * 100));
+  const double d = static_cast<double>(static_cast<std::int64_t>(a * 1000)) - 10 * n;
+  if (d > 5) {
+    n += 1;
+  }
+  return static_cast<std::int32_t>(n * sign);
+}
 
 // The count of v lies within one of 100 v (below the saturation near 2.1e6 mm): values more than
 // three hundredths apart differ in count, and most comparisons end without counting.
