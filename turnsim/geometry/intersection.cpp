@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "base/messages.h"
@@ -65,25 +66,41 @@ constexpr double kTouchHalfChord = 0.0101;
 // Circles that miss each other (or a line that misses a circle) by less than this still touch.
 constexpr double kTangentSlack = 0.001;
 
+// Where an arc lies on its circle, for telling whether points of the circle lie on it: worked
+// out once per arc and read for each crossing.
+struct ArcSpan {
+  double r = 0;     // 0: a degenerate arc holds no point
+  double sweep = 0; // from its start in its own direction, radians
+  double a0 = 0;    // its start's angle
+};
+
+ArcSpan SpanOf(const Otr& arc) {
+  ArcSpan span;
+  span.r = std::fabs(static_cast<double>(arc.radius));
+  if (span.r == 0) {
+    return span;
+  }
+  span.sweep = ArcSweepRadians(arc.start, arc.end, arc.centre, arc.radius);
+  span.a0 = std::atan2(static_cast<double>(arc.start.X) - arc.centre.X,
+                       static_cast<double>(arc.start.Z) - arc.centre.Z);
+  return span;
+}
+
 // Whether a point of the arc's circle lies on the arc, its ends included with the slack that the
 // hundredths rule gives them. Computed in double precision from the arc's own direction.
-bool OnArc(const Otr& arc, XZPoint p) {
-  const double r = std::fabs(static_cast<double>(arc.radius));
-  if (r == 0) {
+bool OnArc(const Otr& arc, const ArcSpan& span, XZPoint p) {
+  if (span.r == 0) {
     return false;
   }
-  const double sweep = ArcSweepRadians(arc.start, arc.end, arc.centre, arc.radius);
-  const double a0 = std::atan2(static_cast<double>(arc.start.X) - arc.centre.X,
-                               static_cast<double>(arc.start.Z) - arc.centre.Z);
   const double a =
       std::atan2(static_cast<double>(p.X) - arc.centre.X, static_cast<double>(p.Z) - arc.centre.Z);
-  double t = arc.radius > 0 ? a0 - a : a - a0;
+  double t = arc.radius > 0 ? span.a0 - a : a - span.a0;
   t = std::fmod(t, 2.0 * std::numbers::pi);
   if (t < 0) {
     t += 2.0 * std::numbers::pi;
   }
-  const double slack = kEndSlack / r;
-  return t <= sweep + slack || t >= 2.0 * std::numbers::pi - slack;
+  const double slack = kEndSlack / span.r;
+  return t <= span.sweep + slack || t >= 2.0 * std::numbers::pi - slack;
 }
 
 } // namespace
@@ -211,15 +228,18 @@ XZSegment LineArcIntersection(const ElementPair& pair) {
   const double slack = kEndSlack / length;
   XZPoint* slots[] = {&result.first, &result.second};
   int slot = 0;
+  std::optional<ArcSpan> span;
   for (const double s : {foot - h, foot + h}) {
     const double t = s / length;
     const XZPoint local{static_cast<float>(px + s * ux), static_cast<float>(pz + s * uz), 0};
     // A crossing at the line's start belongs to the element before it.
     const bool onLine =
         t >= -slack && t <= 1 + slack && !SamePoint(local, XZPoint{line.start.X, line.start.Z, 0});
-    const bool onArc = OnArc(arc, local);
+    if (onLine && !span) {
+      span = SpanOf(arc);
+    }
     XZPoint p = AddPoints(local, shift);
-    p.flag = onLine && onArc ? 1 : 0;
+    p.flag = onLine && OnArc(arc, *span, local) ? 1 : 0;
     *slots[slot++] = p;
     if (h == 0) {
       break;
@@ -235,14 +255,14 @@ XZSegment ArcArcIntersection(const ElementPair& pair) {
   const XZPoint shift{pair.shiftX, pair.shiftZ, 0};
   const float ra = std::fabs(a.radius);
   const float rb = std::fabs(b.radius);
-  const float alpha = Trigonom(a.centre, b.centre);
-  const float aS = Trigonom(a.centre, a.start);
-  const float aE = Trigonom(a.centre, a.end);
-  const float bS = Trigonom(b.centre, b.start);
-  const float bE = Trigonom(b.centre, b.end);
   XZSegment result;
 
   if (SamePoint(a.centre, b.centre) && EqualH(ra, rb)) {
+    const float alpha = Trigonom(a.centre, b.centre);
+    const float aS = Trigonom(a.centre, a.start);
+    const float aE = Trigonom(a.centre, a.end);
+    const float bS = Trigonom(b.centre, b.start);
+    const float bE = Trigonom(b.centre, b.end);
     // One circle: the arcs can only share a stretch, given by its end points.
     std::vector<XZPoint> candidates;
     if ((EqualH(aS, bS) && EqualH(aE, bE)) || (EqualH(aE, bS) && EqualH(aS, bE))) {
@@ -311,11 +331,17 @@ XZSegment ArcArcIntersection(const ElementPair& pair) {
   const double ex = cx / d;
   XZPoint* slots[] = {&result.first, &result.second};
   int slot = 0;
+  const ArcSpan spanA = SpanOf(a);
+  std::optional<ArcSpan> spanB;
   for (const double sign : {-1.0, 1.0}) {
     const XZPoint local{static_cast<float>(m * ex + sign * h * ez),
                         static_cast<float>(m * ez - sign * h * ex), 0};
     XZPoint p = AddPoints(local, shift);
-    p.flag = OnArc(a, local) && OnArc(b, local) ? 1 : 0;
+    const bool onA = OnArc(a, spanA, local);
+    if (onA && !spanB) {
+      spanB = SpanOf(b);
+    }
+    p.flag = onA && OnArc(b, *spanB, local) ? 1 : 0;
     *slots[slot++] = p;
     if (h == 0) {
       break;
