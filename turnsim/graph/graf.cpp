@@ -29,6 +29,18 @@ constexpr double kPolygonReach = 0.05;
 // Farther than this from its circle no chord point of an arc lies, once rounded to floats.
 constexpr double kRounding = 1e-3;
 
+// The angle of a chord of the circle of radius r that stays within kChordSagitta of it. A job
+// asks again and again for the few radii of its inserts and its part.
+double ChordStep(double r) {
+  thread_local double lastRadius = -1;
+  thread_local double lastStep = 1;
+  if (r != lastRadius) {
+    lastStep = r > kChordSagitta ? 2.0 * std::acos(1.0 - kChordSagitta / r) : 1.0;
+    lastRadius = r;
+  }
+  return lastStep;
+}
+
 } // namespace
 
 GRAF::GRAF(const Contour& workpiece, const Contour& swept, std::size_t closure)
@@ -66,13 +78,16 @@ GRAF::ChordPolygon GRAF::MakeChordPolygon(const Contour& contour, Near near) {
   polygon.points.reserve(contour.size());
   for (const Otr& e : contour) {
     std::int32_t pieces = 1;
+    double length = 0;
     if (e.IsArc() && e.radius != 0.0f && near(e)) {
       const double r = std::fabs(static_cast<double>(e.radius));
-      const double step = r > kChordSagitta ? 2.0 * std::acos(1.0 - kChordSagitta / r) : 1.0;
+      const double step = ChordStep(r);
       const double phi = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
       pieces = std::clamp(static_cast<std::int32_t>(std::ceil(phi / step)), 1, 256);
+      length = r * phi; // ElementLength(e), its sweep already known
+    } else {
+      length = ElementLength(e);
     }
-    const double length = ElementLength(e);
     const double uz = static_cast<double>(e.start.Z) - e.centre.Z;
     const double ux = static_cast<double>(e.start.X) - e.centre.X;
     const double r = pieces > 1 ? std::hypot(uz, ux) : 0.0;
@@ -153,12 +168,20 @@ GRAF::Box GRAF::PointsBox(const std::vector<XZPoint>& points) {
 }
 
 std::int32_t GRAF::SideOf(ChordPolygon& polygon, const GrafEdge& edge) {
-  const double half = 0.5 * PieceLength(edge.type, edge.start, edge.end, edge.centre, edge.radius);
-  const XZPoint p = ToXZPoint(
-      PieceAtLength(edge.type, edge.start, edge.end, edge.centre, edge.radius, half, false));
   // Beyond the box no side is near p and a ray from p crosses the polygon an even number of
   // times: what the walk below would find.
   constexpr double kFar = kNearBoundary + 1e-9;
+  if (edge.type != kArc || edge.radius == 0.0f) {
+    // A line's middle lies within the box of its ends.
+    const Box ends{std::min(edge.start.Z, edge.end.Z), std::max(edge.start.Z, edge.end.Z),
+                   std::min(edge.start.X, edge.end.X), std::max(edge.start.X, edge.end.X)};
+    if (!BoxesMeet(ends, polygon.box, kFar + kRounding)) {
+      return -1;
+    }
+  }
+  const double half = 0.5 * PieceLength(edge.type, edge.start, edge.end, edge.centre, edge.radius);
+  const XZPoint p = ToXZPoint(
+      PieceAtLength(edge.type, edge.start, edge.end, edge.centre, edge.radius, half, false));
   if (!BoxesMeet(Box{p.Z, p.Z, p.X, p.X}, polygon.box, kFar)) {
     return -1;
   }
