@@ -98,7 +98,8 @@ private:
 
   // Vertices, edges and ways (graf_build.cpp).
   void BuildVertices();
-  std::int32_t FindVertex(XZPoint p) const;
+  // `byKey`: set when the vertex is the one of p's own hundredths.
+  std::int32_t FindVertex(XZPoint p, bool* byKey = nullptr) const;
   std::int32_t WhatNumber(XZPoint p);
   bool BuildEdges();
   void BuildWays();
@@ -161,6 +162,9 @@ private:
   GrafStatus status_ = GrafStatus::NotRun;
   std::vector<GrafEdge> edges_;
   std::vector<GrafVertex> vertices_;
+  // The vertex of each piece's start where it cannot change any more (-1: look it up again).
+  std::vector<std::int32_t> workpieceStartVertices_;
+  std::vector<std::int32_t> sweptStartVertices_;
   Contour workpiece_;
   Contour swept_;
   Contour workpiecePieces_;

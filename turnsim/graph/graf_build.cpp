@@ -87,10 +87,13 @@ void GRAF::VertexTable::Add(std::uint64_t key, std::int32_t number) {
   }
 }
 
-std::int32_t GRAF::FindVertex(XZPoint p) const {
+std::int32_t GRAF::FindVertex(XZPoint p, bool* byKey) const {
   const std::int32_t x = ToHundredths(p.X);
   const std::int32_t z = ToHundredths(p.Z);
   const std::int32_t exact = vertexByPoint_.Find(KeyOf(x, z));
+  if (byKey != nullptr) {
+    *byKey = exact >= 0;
+  }
   if (exact >= 0) {
     return exact;
   }
@@ -102,6 +105,9 @@ std::int32_t GRAF::FindVertex(XZPoint p) const {
   float nearestDistance = kSameVertex;
   for (std::int32_t dx = -1; dx <= 1; ++dx) {
     for (std::int32_t dz = -1; dz <= 1; ++dz) {
+      if (dx == 0 && dz == 0) {
+        continue; // looked up above
+      }
       const std::int32_t found = vertexByPoint_.Find(KeyOf(x + dx, z + dz));
       if (found < 0) {
         continue;
@@ -118,19 +124,27 @@ std::int32_t GRAF::FindVertex(XZPoint p) const {
 
 void GRAF::BuildVertices() {
   vertexByPoint_.Reset(workpiecePieces_.size() + sweptPieces_.size() + 2);
+  // The vertex of a point found by its own hundredths, or added for it, stays its vertex; one
+  // found among the neighbouring hundredths may change as vertices are added.
   const auto add = [this](XZPoint p) {
-    if (FindVertex(p) >= 0) {
-      return;
+    bool byKey = false;
+    const std::int32_t found = FindVertex(p, &byKey);
+    if (found >= 0) {
+      return byKey ? found : -1;
     }
     GrafVertex vertex;
     vertex.number = static_cast<std::int32_t>(vertices_.size());
     vertex.point = p;
     vertexByPoint_.Add(PointKey(p), vertex.number);
     vertices_.push_back(vertex);
+    return vertex.number;
   };
   for (const Contour* pieces : {&workpiecePieces_, &sweptPieces_}) {
-    for (const Otr& piece : *pieces) {
-      add(piece.start);
+    std::vector<std::int32_t>& starts =
+        pieces == &workpiecePieces_ ? workpieceStartVertices_ : sweptStartVertices_;
+    starts.resize(pieces->size());
+    for (std::size_t i = 0; i < pieces->size(); ++i) {
+      starts[i] = add((*pieces)[i].start);
     }
     if (!pieces->empty()) {
       add(pieces->back().end);
@@ -175,12 +189,14 @@ bool GRAF::BuildEdges() {
   // little off and its two ends round to different hundredths.
   std::vector<std::int32_t> workpieceStarts(n);
   for (std::size_t j = 0; j < n; ++j) {
-    workpieceStarts[j] = WhatNumber(edges_[j].start);
+    const std::int32_t known = workpieceStartVertices_[(k + j) % n];
+    workpieceStarts[j] = known >= 0 ? known : WhatNumber(edges_[j].start);
   }
   const std::size_t m = sweptPieces_.size();
   std::vector<std::int32_t> sweptStarts(m);
   for (std::size_t i = 0; i < m; ++i) {
-    sweptStarts[i] = WhatNumber(sweptPieces_[i].start);
+    const std::int32_t known = sweptStartVertices_[i];
+    sweptStarts[i] = known >= 0 ? known : WhatNumber(sweptPieces_[i].start);
   }
   // A joint whose two ends lie farther apart than rounding explains is a gap in the chain: the
   // end has no vertex of its own.
