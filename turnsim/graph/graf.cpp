@@ -43,8 +43,44 @@ double ChordStep(double r) {
 
 } // namespace
 
-GRAF::GRAF(const Contour& workpiece, const Contour& swept, std::size_t closure)
-    : closure_(closure), workpiece_(CopyContour(workpiece)), swept_(CopyContour(swept)) {
+GRAF::GRAF(const Contour& workpiece, const Contour& swept, std::size_t closure) {
+  Reset(workpiece, swept, closure);
+}
+
+void GRAF::Reset(const Contour& workpiece, const Contour& swept, std::size_t closure) {
+  everyPair_ = false;
+  everyChord_ = false;
+  closure_ = closure;
+  failed_ = false;
+  anyCrossing_ = false;
+  status_ = GrafStatus::NotRun;
+  crossings_.clear();
+  crossingKnown_.clear();
+  edges_.clear();
+  vertices_.clear();
+  workpieceStartVertices_.clear();
+  sweptStartVertices_.clear();
+  workpiecePieces_.clear();
+  sweptPieces_.clear();
+  path_.clear();
+  bestArea_ = -10.0;
+  startVertex_ = 0;
+  result_.clear();
+  spindleMarkA_ = kSpindleMarkAReset;
+  spindleMarkB_ = kSpindleMarkBReset;
+  whatNumberShown_ = false;
+  for (ChordPolygon* polygon : {&sweptPolygon_, &workpiecePolygon_}) {
+    polygon->points.clear();
+    polygon->chords.clear();
+    polygon->arcs.clear();
+    polygon->everyChord = false;
+  }
+  noWayShown_ = false;
+  searchSteps_ = 0;
+  loopsFound_ = 0;
+
+  workpiece_.assign(workpiece.begin(), workpiece.end());
+  swept_.assign(swept.begin(), swept.end());
   for (Otr& e : workpiece_) {
     if (e.type == kLine) {
       e.centre = XZPoint{};
@@ -57,8 +93,15 @@ GRAF::GRAF(const Contour& workpiece, const Contour& swept, std::size_t closure)
     }
   }
   // The region must run clockwise like the profile, so that its pieces, reversed, have outside
-  // the region on their right. A region built the other way round is turned.
-  swept_ = ClockwiseContour(swept_);
+  // the region on their right. A region built the other way round is turned (as
+  // ClockwiseContour turns it).
+  if (!(SignedArea(swept_) >= 0)) {
+    std::reverse(swept_.begin(), swept_.end());
+    for (Otr& e : swept_) {
+      std::swap(e.start, e.end);
+      e.radius = -e.radius;
+    }
+  }
 }
 
 // The polygon of a closed contour, its arcs followed by chords. `near` tells which elements lie
@@ -73,8 +116,11 @@ XZPoint GRAF::ChordPoint(const ChordPolygon::Arc& arc, std::int32_t i) {
 }
 
 template <typename Near>
-GRAF::ChordPolygon GRAF::MakeChordPolygon(const Contour& contour, Near near) {
-  ChordPolygon polygon;
+void GRAF::MakeChordPolygon(const Contour& contour, Near near, ChordPolygon& polygon) {
+  polygon.points.clear();
+  polygon.chords.clear();
+  polygon.arcs.clear();
+  polygon.everyChord = false;
   polygon.points.reserve(contour.size());
   for (const Otr& e : contour) {
     std::int32_t pieces = 1;
@@ -129,13 +175,12 @@ GRAF::ChordPolygon GRAF::MakeChordPolygon(const Contour& contour, Near near) {
         std::min(polygon.box.zMin, arc.box.zMin), std::max(polygon.box.zMax, arc.box.zMax),
         std::min(polygon.box.xMin, arc.box.xMin), std::max(polygon.box.xMax, arc.box.xMax)};
   }
-  return polygon;
 }
 
 void GRAF::BuildPolygons() {
   // Only a graph that is searched needs them; most motions cross nothing and never get here.
-  sweptPolygon_ = MakeChordPolygon(swept_, [](const Otr&) { return true; });
-  Contour closed;
+  MakeChordPolygon(swept_, [](const Otr&) { return true; }, sweptPolygon_);
+  Contour& closed = closedWorkpiece_;
   closed.reserve(workpiece_.size() + 1);
   closed.assign(workpiece_.begin(), workpiece_.end());
   if (!closed.empty()) {
@@ -151,8 +196,9 @@ void GRAF::BuildPolygons() {
     region = {std::min(region.zMin, b.zMin), std::max(region.zMax, b.zMax),
               std::min(region.xMin, b.xMin), std::max(region.xMax, b.xMax)};
   }
-  workpiecePolygon_ = MakeChordPolygon(
-      closed, [&region](const Otr& e) { return BoxesMeet(BoxOf(e), region, kPolygonReach); });
+  MakeChordPolygon(
+      closed, [&region](const Otr& e) { return BoxesMeet(BoxOf(e), region, kPolygonReach); },
+      workpiecePolygon_);
   sweptPolygon_.everyChord = everyChord_;
   workpiecePolygon_.everyChord = everyChord_;
 }

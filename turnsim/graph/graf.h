@@ -27,16 +27,22 @@ enum class GrafStatus {
   Searched,     // the path finder ran: the kept loop (empty when it closed none)
 };
 
-// Lives for one cut step: construct, GetResult once, copy the result, then read the spindle
-// markers. Messages go through ShowMessage.
+// Lives for one cut step: construct (or Reset), GetResult once, copy the result, then read the
+// spindle markers. Messages go through ShowMessage.
 class GRAF {
 public:
+  // An empty graph, to be Reset for a cut.
+  GRAF() = default;
   // `closure` 0: the workpiece is a whole profile, closed along the axis. Else it is a stretch of
   // a profile followed by closure - 1 lines, which the closing line from their last point back
   // to the stretch's first completes into a closure that lies away from the region: the kept
   // loop leaves the closure out and begins after it, where a whole profile's loop begins after
   // its run along the axis.
   GRAF(const Contour& workpiece, const Contour& swept, std::size_t closure = 0);
+
+  // Makes the graph the one constructed from these, keeping the room its lists took: the cut
+  // step builds thousands of graphs of much the same size.
+  void Reset(const Contour& workpiece, const Contour& swept, std::size_t closure = 0);
 
   // The split tries only pairs of elements whose boxes come within reach of each other; this
   // makes it try every pair, the reference the tests compare it with.
@@ -131,7 +137,8 @@ private:
     Box box;               // holds every point of the polygon
     bool everyChord = false;
   };
-  template <typename Near> static ChordPolygon MakeChordPolygon(const Contour& contour, Near near);
+  template <typename Near>
+  static void MakeChordPolygon(const Contour& contour, Near near, ChordPolygon& polygon);
   // Point i of the arc's chords (0: its start).
   static XZPoint ChordPoint(const ChordPolygon::Arc& arc, std::int32_t i);
 
@@ -149,7 +156,10 @@ private:
   bool everyPair_ = false;
   bool everyChord_ = false;
   std::size_t closure_ = 0;
-  // SplitElement's buffers.
+  // SplitAll's and SplitElement's buffers.
+  std::vector<Box> sweptBoxes_;
+  std::vector<Box> workpieceBoxes_;
+  Contour against_;
   std::vector<XZPoint> splitPoints_;
   std::vector<XZPoint> splitUnique_;
   std::vector<double> splitAlong_;
@@ -165,6 +175,9 @@ private:
   // The vertex of each piece's start where it cannot change any more (-1: look it up again).
   std::vector<std::int32_t> workpieceStartVertices_;
   std::vector<std::int32_t> sweptStartVertices_;
+  // BuildEdges' vertices of the edges' starts.
+  std::vector<std::int32_t> workpieceStarts_;
+  std::vector<std::int32_t> sweptStarts_;
   Contour workpiece_;
   Contour swept_;
   Contour workpiecePieces_;
@@ -202,6 +215,13 @@ private:
   // them a piece lies on.
   ChordPolygon sweptPolygon_;
   ChordPolygon workpiecePolygon_;
+  Contour closedWorkpiece_; // BuildPolygons' buffer
+  // PathFinder's buffers: the ways out of every vertex, the edges taken and the loop.
+  std::vector<std::int32_t> wayStart_;
+  std::vector<std::int32_t> ways_;
+  std::vector<std::int32_t> waysFilled_;
+  std::vector<bool> taken_;
+  std::vector<std::int32_t> loop_;
   bool noWayShown_ = false;
   std::int64_t searchSteps_ = 0;
   std::int64_t loopsFound_ = 0;

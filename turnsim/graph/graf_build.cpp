@@ -187,13 +187,15 @@ bool GRAF::BuildEdges() {
   // Each piece ends where the next piece of its chain starts: the end takes that start's vertex.
   // Looking the end up by its own point instead could miss, where a joint of the profile lies a
   // little off and its two ends round to different hundredths.
-  std::vector<std::int32_t> workpieceStarts(n);
+  std::vector<std::int32_t>& workpieceStarts = workpieceStarts_;
+  workpieceStarts.resize(n);
   for (std::size_t j = 0; j < n; ++j) {
     const std::int32_t known = workpieceStartVertices_[(k + j) % n];
     workpieceStarts[j] = known >= 0 ? known : WhatNumber(edges_[j].start);
   }
   const std::size_t m = sweptPieces_.size();
-  std::vector<std::int32_t> sweptStarts(m);
+  std::vector<std::int32_t>& sweptStarts = sweptStarts_;
+  sweptStarts.resize(m);
   for (std::size_t i = 0; i < m; ++i) {
     const std::int32_t known = sweptStartVertices_[i];
     sweptStarts[i] = known >= 0 ? known : WhatNumber(sweptPieces_[i].start);

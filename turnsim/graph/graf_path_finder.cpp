@@ -367,30 +367,33 @@ void GRAF::PathFinder() {
   }
   BuildPolygons();
   // The ways out of vertex v, in the order of the edges: ways[wayStart[v]..wayStart[v + 1]).
-  std::vector<std::int32_t> wayStart(vertices_.size() + 1, 0);
+  std::vector<std::int32_t>& wayStart = wayStart_;
+  wayStart.assign(vertices_.size() + 1, 0);
   for (const GrafEdge& e : edges_) {
     ++wayStart[static_cast<std::size_t>(e.startVertex) + 1];
   }
   for (std::size_t v = 0; v < vertices_.size(); ++v) {
     wayStart[v + 1] += wayStart[v];
   }
-  std::vector<std::int32_t> ways(edges_.size());
-  {
-    std::vector<std::int32_t> filled(wayStart.begin(), wayStart.end() - 1);
-    for (const GrafEdge& e : edges_) {
-      ways[static_cast<std::size_t>(filled[static_cast<std::size_t>(e.startVertex)]++)] = e.number;
-    }
+  std::vector<std::int32_t>& ways = ways_;
+  ways.resize(edges_.size());
+  waysFilled_.assign(wayStart.begin(), wayStart.end() - 1);
+  for (const GrafEdge& e : edges_) {
+    ways[static_cast<std::size_t>(waysFilled_[static_cast<std::size_t>(e.startVertex)]++)] =
+        e.number;
   }
   const auto outgoing = [&wayStart, &ways](std::int32_t v) {
     const std::size_t at = static_cast<std::size_t>(v);
     return std::span<const std::int32_t>(ways.data() + wayStart[at],
                                          ways.data() + wayStart[at + 1]);
   };
-  std::vector<bool> taken(edges_.size(), false);
+  std::vector<bool>& taken = taken_;
+  taken.assign(edges_.size(), false);
 
   const std::int32_t first = StartEdge();
   startVertex_ = edges_[static_cast<std::size_t>(first)].startVertex;
-  std::vector<std::int32_t> loop{first};
+  std::vector<std::int32_t>& loop = loop_;
+  loop.assign(1, first);
   taken[static_cast<std::size_t>(first)] = true;
   for (;;) {
     ++searchSteps_;

@@ -213,15 +213,15 @@ void GRAF::SplitAll() {
   // Room for every element and its closing line cut a few times over.
   workpiecePieces_.reserve(workpiece_.size() + 8);
   sweptPieces_.reserve(swept_.size() + 8);
-  std::vector<Box> sweptBoxes;
-  sweptBoxes.reserve(swept_.size());
+  std::vector<Box>& sweptBoxes = sweptBoxes_;
+  sweptBoxes.clear();
   for (const Otr& element : swept_) {
     sweptBoxes.push_back(BoxOf(element));
   }
   crossings_.resize((workpiece_.size() + 1) * swept_.size());
   crossingKnown_.assign(crossings_.size(), 0);
-  std::vector<Box> workpieceBoxes;
-  workpieceBoxes.reserve(workpiece_.size() + 1);
+  std::vector<Box>& workpieceBoxes = workpieceBoxes_;
+  workpieceBoxes.clear();
   for (std::size_t i = 0; i < workpiece_.size(); ++i) {
     workpieceBoxes.push_back(BoxOf(workpiece_[i]));
     SplitElement(workpiece_[i], i, swept_, sweptBoxes, true);
@@ -245,8 +245,7 @@ void GRAF::SplitAll() {
     failed_ = true;
     return;
   }
-  Contour against;
-  against.reserve(workpiece_.size() + 1);
+  Contour& against = against_;
   against.assign(workpiece_.begin(), workpiece_.end());
   if (closingTakesPart) {
     against.push_back(closing);

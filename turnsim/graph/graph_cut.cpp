@@ -26,7 +26,9 @@ void HeldMessages::Replay() const {
 GraphCutResult CutWithGraph(const Contour& workpiece, const Contour& swept, bool rapid,
                             std::size_t closure) {
   GraphCutResult cut;
-  GRAF graph(workpiece, swept, closure);
+  // One graph per thread, made new for every cut: its lists keep their room from cut to cut.
+  thread_local GRAF graph;
+  graph.Reset(workpiece, swept, closure);
   const Contour& result = graph.GetResult(rapid);
   const auto refuse = [&](GraphCutReason reason) {
     cut.refused = true;
