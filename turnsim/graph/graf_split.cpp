@@ -127,6 +127,30 @@ CornerOn CornerSplits(const Otr& e, const Otr& before, const Otr& after) {
                                                                       : CornerOn::No;
 }
 
+// Where a corner of the other contour must lie for CornerSplits to find it on the element: within
+// kCrossingCorner of a line's box (its foot lies between the ends), or of the box of an arc's
+// circle (its distance from the circle is at most that), with a micron to spare for rounding.
+struct CornerReach {
+  double zMin = 0;
+  double zMax = 0;
+  double xMin = 0;
+  double xMax = 0;
+  bool Holds(XZPoint p) const { return p.Z >= zMin && p.Z <= zMax && p.X >= xMin && p.X <= xMax; }
+};
+
+CornerReach CornerReachOf(const Otr& e) {
+  constexpr double kReach = kCrossingCorner + 1e-6;
+  if (e.IsArc() && e.radius != 0.0f) {
+    // The radius Against measures with.
+    const double r = std::hypot(static_cast<double>(e.start.X) - e.centre.X,
+                                static_cast<double>(e.start.Z) - e.centre.Z);
+    return {e.centre.Z - r - kReach, e.centre.Z + r + kReach, e.centre.X - r - kReach,
+            e.centre.X + r + kReach};
+  }
+  return {std::min(e.start.Z, e.end.Z) - kReach, std::max(e.start.Z, e.end.Z) + kReach,
+          std::min(e.start.X, e.end.X) - kReach, std::max(e.start.X, e.end.X) + kReach};
+}
+
 // The distance from p to the element: to the nearest point of a line between its ends, or of an
 // arc within its sweep (else to the nearer end).
 double DistanceToElement(const Otr& e, XZPoint p) {
@@ -309,8 +333,9 @@ void GRAF::SplitElement(const Otr& element, std::size_t index, const Contour& ag
   // out a crossing within a hundredth of an element's start, which belongs to the element
   // before; a region passing within a hundredth of a corner of the profile would then cross
   // neither element there, and the graph would not know it had left the part.
+  const CornerReach cornerReach = CornerReachOf(element);
   for (std::size_t j = 0; j < against.size(); ++j) {
-    if (!near(j)) {
+    if (!near(j) || !cornerReach.Holds(against[j].start)) {
       continue;
     }
     const Otr& other = against[j];
