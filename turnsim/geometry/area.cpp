@@ -1,6 +1,7 @@
 // Area under a profile by the integral of X dZ, exact for lines and arcs.
 #include "turnsim/geometry/area.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -57,6 +58,42 @@ double SignedArea(const Contour& contour) {
     sum += ElementIntegral(e);
   }
   return sum;
+}
+
+bool SignedAreaNotNegative(const Contour& contour) {
+  // Along an arc the integral is that along its chord plus the area of the loop that the arc
+  // (with the steps from its ends onto its circle) closes with the chord back. That loop lies
+  // within the disc round the arc's centre that reaches its ends, and winds round no point of
+  // it more than twice (less than a turn along the arc, less than half a turn along each of
+  // three lines), so its area is at most twice the disc's.
+  double chords = 0;
+  double size = 0;  // the sum of the terms' magnitudes, which bounds their rounding
+  double loops = 0; // what the arcs may add to the chords' area, either way
+  for (const Otr& e : contour) {
+    const double term = LineIntegral(e);
+    chords += term;
+    size += std::fabs(term);
+    if (e.IsArc() && e.radius != 0.0f) {
+      const auto reach2 = [&e](XZPoint p) {
+        const double dz = static_cast<double>(p.Z) - e.centre.Z;
+        const double dx = static_cast<double>(p.X) - e.centre.X;
+        return dz * dz + dx * dx;
+      };
+      const double r = std::fabs(static_cast<double>(e.radius));
+      const double disc = std::max({r * r, reach2(e.start), reach2(e.end)});
+      loops += 2.0 * std::numbers::pi * disc;
+      size += std::fabs(static_cast<double>(e.centre.X)) * r + disc;
+    }
+  }
+  // Far more than the rounding of either sum.
+  const double margin = 1e-6 * (1.0 + size + loops);
+  if (chords - loops > margin) {
+    return true;
+  }
+  if (chords + loops < -margin) {
+    return false;
+  }
+  return SignedArea(contour) >= 0;
 }
 
 Contour ClockwiseContour(const Contour& contour) {

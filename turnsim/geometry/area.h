@@ -13,6 +13,10 @@ double ProfileArea(const Contour& profile);
 // runs clockwise with Z to the right and X up.
 double SignedArea(const Contour& contour);
 
+// SignedArea(contour) >= 0, mostly without working out the arcs: where the chords' area outweighs
+// all that the arcs could add or take away, its sign is the answer.
+bool SignedAreaNotNegative(const Contour& contour);
+
 // The closed contour running clockwise (Z to the right, X up): a copy of itself, or its elements
 // in reverse order, each turned round (ends exchanged, radius negated).
 Contour ClockwiseContour(const Contour& contour);

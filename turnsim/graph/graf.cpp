@@ -95,7 +95,7 @@ void GRAF::Reset(const Contour& workpiece, const Contour& swept, std::size_t clo
   // The region must run clockwise like the profile, so that its pieces, reversed, have outside
   // the region on their right. A region built the other way round is turned (as
   // ClockwiseContour turns it).
-  if (!(SignedArea(swept_) >= 0)) {
+  if (!SignedAreaNotNegative(swept_)) {
     std::reverse(swept_.begin(), swept_.end());
     for (Otr& e : swept_) {
       std::swap(e.start, e.end);
