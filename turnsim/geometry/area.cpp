@@ -97,7 +97,7 @@ bool SignedAreaNotNegative(const Contour& contour) {
 }
 
 Contour ClockwiseContour(const Contour& contour) {
-  if (SignedArea(contour) >= 0) {
+  if (SignedAreaNotNegative(contour)) {
     return contour;
   }
   Contour turned;
