@@ -2,6 +2,7 @@
 #include "turnsim/geometry/primitives.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -340,6 +341,21 @@ bool SameShape(const Contour& a, const Contour& b) {
     return x.type == y.type && x.radius == y.radius && x.spindle == y.spindle &&
            SameCoordinates(x.start, y.start) && SameCoordinates(x.end, y.end) &&
            SameCoordinates(x.centre, y.centre);
+  });
+}
+
+bool SameElements(const Contour& a, const Contour& b) {
+  const auto same = [](float x, float y) {
+    return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y);
+  };
+  const auto samePoint = [&same](XZPoint p, XZPoint q) {
+    return same(p.X, q.X) && same(p.Z, q.Z) && p.flag == q.flag;
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const Otr& x, const Otr& y) {
+    return x.type == y.type && x.number == y.number && x.attribute == y.attribute &&
+           samePoint(x.start, y.start) && samePoint(x.end, y.end) &&
+           samePoint(x.centre, y.centre) && same(x.radius, y.radius) && x.spindle == y.spindle &&
+           x.cutZone == y.cutZone;
   });
 }
 

@@ -125,6 +125,9 @@ XZPoint TouchPoint(const Otr& arc, float direction);
 Contour CopyContour(const Contour& contour);
 // Whether two contours hold elements of the same type, coordinates, radius and spindle byte.
 bool SameShape(const Contour& a, const Contour& b);
+// Whether two contours hold the same elements in every field, their coordinates to the bit (0 and
+// -0 differ): whatever is worked out from the one holds for the other.
+bool SameElements(const Contour& a, const Contour& b);
 Contour MirrorContour(const Contour& contour);
 XZPoint SpindlePoint(const Contour& contour);
 ZExtentsResult ZExtents(const Contour& contour);

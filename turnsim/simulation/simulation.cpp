@@ -156,8 +156,17 @@ int Simulation::AnimationStepRun() {
     CutProfile = MergeStretch(CutResult.first, *lastStretch_, CurrentProfile);
     // The merge moves only slivers, far below what the allowance for rounding scales with.
     areaProfile_ = CutProfile;
+  } else if (cutKeptProfile_ && merged_ && SameElements(CurrentProfile, mergeKept_)) {
+    // A motion that cut nothing leaves the profile to be merged with itself, as the motion
+    // before it did.
+    CutProfile = mergeOutput_;
   } else {
     CutProfile = MergeProfile(CutResult.first, &CurrentProfile);
+    merged_ = cutKeptProfile_;
+    if (merged_) {
+      mergeKept_ = CurrentProfile;
+      mergeOutput_ = CutProfile;
+    }
   }
   Advance();
   observer_.ProfileChanged();
@@ -212,6 +221,8 @@ double Simulation::WholeArea(const Contour& profile) {
 
 CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
   lastStretch_.reset();
+  // Every way out that hands back p itself says so.
+  cutKeptProfile_ = true;
   ++Counters.motions;
   if (SamePoint(k.start, k.end)) {
     ++Counters.tolerant;
@@ -235,6 +246,7 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
     const double area = WholeArea(p);
     std::optional<StretchCut> cut = CutStretch(p, plan, regions, area);
     if (cut) {
+      cutKeptProfile_ = false;
       lastStretch_ = cut->window;
       areaOfProfile_ = area + cut->areaChange;
       return {std::move(cut->profile), std::move(regions.back())};
@@ -296,6 +308,7 @@ CutPair Simulation::CutStep(const Contour& p, const CldataCommand& k) {
   if (!changed) {
     return {p, std::move(regions.back())};
   }
+  cutKeptProfile_ = false;
   return {FlattenSlivers(current, p), std::move(regions.back())};
 }
 

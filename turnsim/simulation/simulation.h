@@ -151,6 +151,12 @@ private:
   // A profile and its signed area, carried from one cut of a stretch to the next.
   Contour areaProfile_;
   double areaOfProfile_ = 0.0;
+  // Whether the last CutStep handed back the profile it was given.
+  bool cutKeptProfile_ = false;
+  // The last merge of a profile that its motion left as it was, and what the merge made of it.
+  Contour mergeKept_;
+  Contour mergeOutput_;
+  bool merged_ = false;
 
   SimulationObserver& observer_;
   std::filesystem::path workFolder_;
