@@ -56,6 +56,7 @@ void GRAF::Reset(const Contour& workpiece, const Contour& swept, std::size_t clo
   status_ = GrafStatus::NotRun;
   crossings_.clear();
   crossingKnown_.clear();
+  nearPairs_.clear();
   edges_.clear();
   vertices_.clear();
   workpieceStartVertices_.clear();

@@ -97,6 +97,8 @@ private:
   }
   void SplitAll();
   // `index`: the element's place in its own contour (the closing line follows the workpiece).
+  // `boxes`: those of `against`, for a workpiece element (a region's element reads which pairs
+  // are near from the workpiece's split).
   void SplitElement(const Otr& element, std::size_t index, const Contour& against,
                     const std::vector<Box>& boxes, bool workpieceElement);
   void ADDXZR(int selector, const std::vector<XZPoint>& points, const Otr& element);
@@ -158,7 +160,6 @@ private:
   std::size_t closure_ = 0;
   // SplitAll's and SplitElement's buffers.
   std::vector<Box> sweptBoxes_;
-  std::vector<Box> workpieceBoxes_;
   Contour against_;
   std::vector<XZPoint> splitPoints_;
   std::vector<XZPoint> splitUnique_;
@@ -167,6 +168,10 @@ private:
   // the workpiece is split and read again while the region is: each pair is intersected once.
   std::vector<XZSegment> crossings_;
   std::vector<unsigned char> crossingKnown_;
+  // Whether the boxes of the pair at the same place come within reach of each other (1), found
+  // while the workpiece is split; the others of one element, in order.
+  std::vector<unsigned char> nearPairs_;
+  std::vector<std::size_t> splitNear_;
   bool failed_ = false;
   bool anyCrossing_ = false;
   GrafStatus status_ = GrafStatus::NotRun;

@@ -244,10 +244,8 @@ void GRAF::SplitAll() {
   }
   crossings_.resize((workpiece_.size() + 1) * swept_.size());
   crossingKnown_.assign(crossings_.size(), 0);
-  std::vector<Box>& workpieceBoxes = workpieceBoxes_;
-  workpieceBoxes.clear();
+  nearPairs_.assign(crossings_.size(), 0);
   for (std::size_t i = 0; i < workpiece_.size(); ++i) {
-    workpieceBoxes.push_back(BoxOf(workpiece_[i]));
     SplitElement(workpiece_[i], i, swept_, sweptBoxes, true);
   }
   // The profile is closed by a line from its last point back to its first, along the axis for
@@ -273,10 +271,9 @@ void GRAF::SplitAll() {
   against.assign(workpiece_.begin(), workpiece_.end());
   if (closingTakesPart) {
     against.push_back(closing);
-    workpieceBoxes.push_back(BoxOf(closing));
   }
   for (std::size_t i = 0; i < swept_.size(); ++i) {
-    SplitElement(swept_[i], i, against, workpieceBoxes, false);
+    SplitElement(swept_[i], i, against, {}, false);
   }
 }
 
@@ -294,22 +291,29 @@ void GRAF::SplitElement(const Otr& element, std::size_t index, const Contour& ag
   // Elements whose boxes lie farther apart than the hundredths rule reaches neither cross nor
   // touch, nor does a corner of one lie on the other: only the others near the element are
   // tried, and the split is the one that trying every other gives.
+  // Boxes meet either way round: the region's split reads which pairs are near from the
+  // workpiece's, and finds every pair it tries already crossed.
   const Box box = BoxOf(element);
-  const auto near = [&](std::size_t j) {
-    return everyPair_ || BoxesMeet(boxes[j], box, kBoxReach);
+  const auto pairOf = [&](std::size_t j) {
+    return workpieceElement ? index * swept_.size() + j : j * swept_.size() + index;
   };
+  std::vector<std::size_t>& near = splitNear_;
+  near.clear();
+  for (std::size_t j = 0; j < against.size(); ++j) {
+    if (workpieceElement) {
+      nearPairs_[pairOf(j)] = everyPair_ || BoxesMeet(boxes[j], box, kBoxReach) ? 1 : 0;
+    }
+    if (nearPairs_[pairOf(j)] != 0) {
+      near.push_back(j);
+    }
+  }
   // The step's buffers, kept by the graph from one element to the next.
   std::vector<XZPoint>& points = splitPoints_;
   points.assign(1, element.start);
-  for (std::size_t j = 0; j < against.size(); ++j) {
-    if (!near(j)) {
-      continue;
-    }
+  for (const std::size_t j : near) {
     const Otr& other = against[j];
-    // The workpiece element is always the first argument of the intersection. Boxes that meet
-    // meet either way round, so the region's split finds every pair it tries already crossed.
-    const std::size_t pair =
-        workpieceElement ? index * swept_.size() + j : j * swept_.size() + index;
+    // The workpiece element is always the first argument of the intersection.
+    const std::size_t pair = pairOf(j);
     if (crossingKnown_[pair] == 0) {
       crossings_[pair] = workpieceElement ? Intersect(element, other) : Intersect(other, element);
       crossingKnown_[pair] = 1;
@@ -334,8 +338,8 @@ void GRAF::SplitElement(const Otr& element, std::size_t index, const Contour& ag
   // before; a region passing within a hundredth of a corner of the profile would then cross
   // neither element there, and the graph would not know it had left the part.
   const CornerReach cornerReach = CornerReachOf(element);
-  for (std::size_t j = 0; j < against.size(); ++j) {
-    if (!near(j) || !cornerReach.Holds(against[j].start)) {
+  for (const std::size_t j : near) {
+    if (!cornerReach.Holds(against[j].start)) {
       continue;
     }
     const Otr& other = against[j];
