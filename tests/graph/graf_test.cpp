@@ -172,5 +172,48 @@ TEST(Graf, SplitOfNearPairsIsTheSplitOfEveryPair) {
   EXPECT_GT(crossed, 2000);
 }
 
+// The side polygons work out an arc's chords only near the points asked about, block by block:
+// points all round the arcs of random cuts, just inside, on and just outside them, must lie on
+// the side that walking every chord gives.
+TEST(Graf, SidesNearArcsAreThoseOfEveryChord) {
+  std::mt19937 random(20261214);
+  std::uniform_real_distribution<double> turn(0, 6.283185307179586);
+  std::uniform_real_distribution<double> off(-0.06, 0.06);
+  int asked = 0;
+  for (int trial = 0; trial < 1500; ++trial) {
+    const Contour bar = RandomRoundedBar(random);
+    const Contour region = RandomRoundRegion(random, bar.back().end.Z);
+    GRAF lazy(bar, region);
+    GRAF every(bar, region);
+    every.WalkEveryChord();
+    lazy.GetResult(false);
+    every.GetResult(false);
+    if (lazy.Status() != GrafStatus::Searched || every.Status() != GrafStatus::Searched) {
+      continue;
+    }
+    for (const bool ofRegion : {true, false}) {
+      for (const Otr& arc : ofRegion ? region : bar) {
+        if (!arc.IsArc()) {
+          continue;
+        }
+        for (int k = 0; k < 40; ++k) {
+          const double a = turn(random);
+          const double r = std::fabs(arc.radius) + (k % 4 == 0 ? 1e-3 * off(random) : off(random));
+          const XZPoint p{arc.centre.X + static_cast<float>(r * std::sin(a)),
+                          arc.centre.Z + static_cast<float>(r * std::cos(a)), 0};
+          GrafEdge edge;
+          edge.type = kLine;
+          edge.start = {p.X, p.Z - 1e-3f, 0};
+          edge.end = {p.X, p.Z + 1e-3f, 0};
+          ASSERT_EQ(lazy.SideOfPolygon(edge, ofRegion), every.SideOfPolygon(edge, ofRegion))
+              << "trial " << trial << " at X " << p.X << " Z " << p.Z;
+          ++asked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(asked, 50000);
+}
+
 } // namespace
 } // namespace turnsim

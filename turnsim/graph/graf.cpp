@@ -29,6 +29,9 @@ constexpr double kPolygonReach = 0.05;
 // Farther than this from its circle no chord point of an arc lies, once rounded to floats.
 constexpr double kRounding = 1e-3;
 
+// The chords of an arc are worked out in blocks of this many.
+constexpr std::int32_t kChordsInBlock = 6;
+
 // The angle of a chord of the circle of radius r that stays within kChordSagitta of it. A job
 // asks again and again for the few radii of its inserts and its part.
 double ChordStep(double r) {
@@ -73,6 +76,8 @@ void GRAF::Reset(const Contour& workpiece, const Contour& swept, std::size_t clo
   for (ChordPolygon* polygon : {&sweptPolygon_, &workpiecePolygon_}) {
     polygon->points.clear();
     polygon->chords.clear();
+    polygon->blockBoxes.clear();
+    polygon->blockBuilt.clear();
     polygon->arcs.clear();
     polygon->everyChord = false;
   }
@@ -120,6 +125,8 @@ template <typename Near>
 void GRAF::MakeChordPolygon(const Contour& contour, Near near, ChordPolygon& polygon) {
   polygon.points.clear();
   polygon.chords.clear();
+  polygon.blockBoxes.clear();
+  polygon.blockBuilt.clear();
   polygon.arcs.clear();
   polygon.everyChord = false;
   polygon.points.reserve(contour.size());
@@ -271,20 +278,38 @@ std::int32_t GRAF::SideOf(ChordPolygon& polygon, const GrafEdge& edge) {
       ChordPolygon::Arc& a = polygon.arcs[arc++];
       if (polygon.everyChord || BoxesMeet(Box{pz, pz, px, px}, a.box, kPolygonReach)) {
         if (!a.built) {
-          a.inner = polygon.chords.size();
-          for (std::int32_t i = 1; i < a.pieces; ++i) {
-            polygon.chords.push_back(ChordPoint(a, i));
+          BuildArcBlocks(polygon, a, next);
+        }
+        // Point i of the arc's chain: its start, its chords' points, the next element's start.
+        const auto chainPoint = [&](std::int32_t i) {
+          return i == 0         ? points[j]
+                 : i == a.pieces ? next
+                                 : polygon.chords[a.inner + static_cast<std::size_t>(i) - 1];
+        };
+        for (std::int32_t first = 0, block = 0; first < a.pieces; first += kChordsInBlock, ++block) {
+          const std::int32_t last = std::min(first + kChordsInBlock, a.pieces);
+          const std::size_t at = a.firstBlock + static_cast<std::size_t>(block);
+          const XZPoint from = chainPoint(first);
+          const XZPoint to = chainPoint(last);
+          if (a.inBlocks && !polygon.everyChord &&
+              !BoxesMeet(Box{pz, pz, px, px}, polygon.blockBoxes[at], kPolygonReach)) {
+            side(to, from);
+            continue;
           }
-          a.built = true;
+          if (polygon.blockBuilt[at] == 0) {
+            for (std::int32_t i = first + 1; i < last; ++i) {
+              polygon.chords[a.inner + static_cast<std::size_t>(i) - 1] = ChordPoint(a, i);
+            }
+            polygon.blockBuilt[at] = 1;
+          }
+          XZPoint previous = from;
+          for (std::int32_t i = first + 1; i < last; ++i) {
+            const XZPoint q = chainPoint(i);
+            side(q, previous);
+            previous = q;
+          }
+          side(to, previous);
         }
-        XZPoint from = points[j];
-        const std::size_t innerEnd = a.inner + static_cast<std::size_t>(a.pieces - 1);
-        for (std::size_t i = a.inner; i < innerEnd; ++i) {
-          const XZPoint q = polygon.chords[i];
-          side(q, from);
-          from = q;
-        }
-        side(next, from);
         continue;
       }
     }
@@ -294,6 +319,44 @@ std::int32_t GRAF::SideOf(ChordPolygon& polygon, const GrafEdge& edge) {
     return 0;
   }
   return inside ? 1 : -1;
+}
+
+void GRAF::BuildArcBlocks(ChordPolygon& polygon, ChordPolygon::Arc& arc, XZPoint next) {
+  arc.built = true;
+  arc.inner = polygon.chords.size();
+  polygon.chords.resize(polygon.chords.size() + static_cast<std::size_t>(arc.pieces - 1));
+  arc.firstBlock = polygon.blockBoxes.size();
+  const std::int32_t blocks = (arc.pieces + kChordsInBlock - 1) / kChordsInBlock;
+  polygon.blockBoxes.resize(arc.firstBlock + static_cast<std::size_t>(blocks));
+  polygon.blockBuilt.resize(arc.firstBlock + static_cast<std::size_t>(blocks), 0);
+  for (std::int32_t last = kChordsInBlock; last < arc.pieces; last += kChordsInBlock) {
+    polygon.chords[arc.inner + static_cast<std::size_t>(last) - 1] = ChordPoint(arc, last);
+  }
+  // A block's points lie on its stretch of the circle, within its sagitta of the chord across
+  // it while it turns no more than a quarter; rounded to floats, each a little off.
+  const double turn = arc.length / arc.pieces / arc.radius * kChordsInBlock;
+  arc.inBlocks = turn >= 0 && turn <= 0.5 * std::numbers::pi && blocks > 1;
+  if (!arc.inBlocks) {
+    return;
+  }
+  const double reach = arc.radius * (1.0 - std::cos(0.5 * turn)) + 2.0 * kRounding;
+  XZPoint from = polygon.points[arc.at];
+  for (std::int32_t block = 0; block < blocks; ++block) {
+    const std::int32_t last = std::min((block + 1) * kChordsInBlock, arc.pieces);
+    const XZPoint to = last < arc.pieces
+                           ? polygon.chords[arc.inner + static_cast<std::size_t>(last) - 1]
+                           : ChordPoint(arc, last);
+    Box box{std::min<double>(from.Z, to.Z), std::max<double>(from.Z, to.Z),
+            std::min<double>(from.X, to.X), std::max<double>(from.X, to.X)};
+    if (last == arc.pieces) {
+      // The last chord runs to the next element's start, a little off the circle.
+      box = {std::min<double>(box.zMin, next.Z), std::max<double>(box.zMax, next.Z),
+             std::min<double>(box.xMin, next.X), std::max<double>(box.xMax, next.X)};
+    }
+    polygon.blockBoxes[arc.firstBlock + static_cast<std::size_t>(block)] = {
+        box.zMin - reach, box.zMax + reach, box.xMin - reach, box.xMax + reach};
+    from = to;
+  }
 }
 
 bool GRAF::InsideSwept(const GrafEdge& edge) {

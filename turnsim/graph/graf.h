@@ -64,6 +64,13 @@ public:
     return spindleMarkA_ == spindleMarkB_ && spindleMarkA_ != kSpindleMarkAReset;
   }
 
+  // Which side of the region (`region`) or of the closed workpiece the middle of the edge lies
+  // on, as the search tells it: +1 inside, -1 outside, 0 on the boundary. For a graph that
+  // GetResult has searched (Status() Searched).
+  std::int32_t SideOfPolygon(const GrafEdge& edge, bool region) {
+    return SideOf(region ? sweptPolygon_ : workpiecePolygon_, edge);
+  }
+
   GrafStatus Status() const { return status_; }
   bool Failed() const { return failed_; }
 
@@ -116,7 +123,8 @@ private:
   // points of its chords, which are worked out only once a point near the arc is asked about.
   // Far from the arc's box no side of them comes near the point, and a ray from the point
   // crosses them as often, odd or even, as the one chord across the arc: the answer is the one
-  // the polygon with every chord gives.
+  // the polygon with every chord gives. The same holds for a block of an arc's chords, whose
+  // points are worked out only once a point near the block's box is asked about.
   struct ChordPolygon {
     struct Arc {
       std::size_t at = 0; // the arc's start among the points
@@ -129,16 +137,25 @@ private:
       bool decreasing = false;
       std::int32_t pieces = 1;
       // Its chords' points between its start and the next element's, once asked for: the
-      // pieces - 1 points of `chords` from `inner` on.
+      // pieces - 1 points of `chords` from `inner` on, point i at inner + i - 1. The points
+      // between blocks come first, with the blocks' boxes from `firstBlock` on; a block's other
+      // points once a point near its box is asked about.
       bool built = false;
       std::size_t inner = 0;
+      std::size_t firstBlock = 0;
+      bool inBlocks = false; // blocks are too wide to bound: a near arc is walked whole
     };
     std::vector<XZPoint> points;
     std::vector<XZPoint> chords; // the inner points of every arc built so far
+    std::vector<Box> blockBoxes;
+    std::vector<unsigned char> blockBuilt;
     std::vector<Arc> arcs; // in the order of their starts
     Box box;               // holds every point of the polygon
     bool everyChord = false;
   };
+  // Works out the points between the arc's blocks and their boxes; `next`: the point its last
+  // chord runs to.
+  static void BuildArcBlocks(ChordPolygon& polygon, ChordPolygon::Arc& arc, XZPoint next);
   template <typename Near>
   static void MakeChordPolygon(const Contour& contour, Near near, ChordPolygon& polygon);
   // Point i of the arc's chords (0: its start).
