@@ -80,9 +80,7 @@ ArcSpan SpanOf(const Otr& arc) {
   if (span.r == 0) {
     return span;
   }
-  span.sweep = ArcSweepRadians(arc.start, arc.end, arc.centre, arc.radius);
-  span.a0 = std::atan2(static_cast<double>(arc.start.X) - arc.centre.X,
-                       static_cast<double>(arc.start.Z) - arc.centre.Z);
+  span.sweep = ArcSweepRadians(arc.start, arc.end, arc.centre, arc.radius, &span.a0);
   return span;
 }
 
@@ -95,7 +93,10 @@ bool OnArc(const Otr& arc, const ArcSpan& span, XZPoint p) {
   const double a =
       std::atan2(static_cast<double>(p.X) - arc.centre.X, static_cast<double>(p.Z) - arc.centre.Z);
   double t = arc.radius > 0 ? span.a0 - a : a - span.a0;
-  t = std::fmod(t, 2.0 * std::numbers::pi);
+  // Less than a turn apart (both from atan2), where fmod would change nothing.
+  if (!(std::fabs(t) < 2.0 * std::numbers::pi)) {
+    t = std::fmod(t, 2.0 * std::numbers::pi);
+  }
   if (t < 0) {
     t += 2.0 * std::numbers::pi;
   }

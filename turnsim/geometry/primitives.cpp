@@ -421,13 +421,20 @@ XZSegment ContourBounds(const Contour& contour) {
   return bounds;
 }
 
-double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius) {
+double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius,
+                       double* startAngle) {
   const double a0 =
       std::atan2(static_cast<double>(start.X) - centre.X, static_cast<double>(start.Z) - centre.Z);
+  if (startAngle != nullptr) {
+    *startAngle = a0;
+  }
   const double a1 =
       std::atan2(static_cast<double>(end.X) - centre.X, static_cast<double>(end.Z) - centre.Z);
   double phi = radius > 0 ? a0 - a1 : a1 - a0;
-  phi = std::fmod(phi, 2.0 * std::numbers::pi);
+  // Two angles of atan2 lie less than a turn apart, where fmod would change nothing.
+  if (!(std::fabs(phi) < 2.0 * std::numbers::pi)) {
+    phi = std::fmod(phi, 2.0 * std::numbers::pi);
+  }
   if (phi < 0) {
     phi += 2.0 * std::numbers::pi;
   }

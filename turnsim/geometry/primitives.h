@@ -92,8 +92,10 @@ float ArcSweep(const Otr& arc);
 // The angle in radians that an arc from `start` to `end` about `centre` sweeps in its own
 // direction (radius > 0: decreasing polar angle), in [0, 2*pi), computed in double precision
 // without the hundredths rule. A chord shorter than a hundredth whose angles would say "almost a
-// full turn" is the rounding of a tiny piece: it sweeps almost nothing.
-double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius);
+// full turn" is the rounding of a tiny piece: it sweeps almost nothing. `startAngle`, when
+// given, takes the polar angle of `start` that the sweep is measured from (atan2, radians).
+double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius,
+                       double* startAngle = nullptr);
 
 // A point in double precision, for positions along an element that floats would blur.
 struct ZXPoint {
