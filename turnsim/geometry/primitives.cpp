@@ -428,9 +428,14 @@ double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius,
   if (startAngle != nullptr) {
     *startAngle = a0;
   }
+  return ArcSweepFromAngle(a0, start, end, centre, radius);
+}
+
+double ArcSweepFromAngle(double startAngle, XZPoint start, XZPoint end, XZPoint centre,
+                         float radius) {
   const double a1 =
       std::atan2(static_cast<double>(end.X) - centre.X, static_cast<double>(end.Z) - centre.Z);
-  double phi = radius > 0 ? a0 - a1 : a1 - a0;
+  double phi = radius > 0 ? startAngle - a1 : a1 - startAngle;
   // Two angles of atan2 lie less than a turn apart, where fmod would change nothing.
   if (!(std::fabs(phi) < 2.0 * std::numbers::pi)) {
     phi = std::fmod(phi, 2.0 * std::numbers::pi);

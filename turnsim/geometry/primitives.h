@@ -96,6 +96,9 @@ float ArcSweep(const Otr& arc);
 // given, takes the polar angle of `start` that the sweep is measured from (atan2, radians).
 double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius,
                        double* startAngle = nullptr);
+// ArcSweepRadians with the polar angle of `start` already known.
+double ArcSweepFromAngle(double startAngle, XZPoint start, XZPoint end, XZPoint centre,
+                         float radius);
 
 // A point in double precision, for positions along an element that floats would blur.
 struct ZXPoint {

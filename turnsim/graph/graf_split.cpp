@@ -28,21 +28,60 @@ struct Alongside {
   bool besideEnd = false;
 };
 
+// What Against reads of an element, worked out once for the many points held against it: the
+// radius of an arc's circle through its start, and once a point comes near it, the polar angle
+// of its start and its whole sweep.
+class ElementFrame {
+public:
+  explicit ElementFrame(const Otr& e) : e_(e), arc_(e.IsArc() && e.radius != 0.0f) {
+    if (arc_) {
+      r_ = std::hypot(static_cast<double>(e.start.X) - e.centre.X,
+                      static_cast<double>(e.start.Z) - e.centre.Z);
+    }
+  }
+  const Otr& Element() const { return e_; }
+  bool IsArc() const { return arc_; }
+  double Radius() const { return r_; }
+  // The sweep from the arc's start to p, and its whole sweep (ArcSweepRadians).
+  double SweepTo(XZPoint p) const {
+    Angles();
+    return ArcSweepFromAngle(startAngle_, e_.start, p, e_.centre, e_.radius);
+  }
+  double WholeSweep() const {
+    Angles();
+    return whole_;
+  }
+
+private:
+  void Angles() const {
+    if (!angles_) {
+      whole_ = ArcSweepRadians(e_.start, e_.end, e_.centre, e_.radius, &startAngle_);
+      angles_ = true;
+    }
+  }
+  const Otr& e_;
+  bool arc_ = false;
+  double r_ = 0;
+  mutable bool angles_ = false;
+  mutable double startAngle_ = 0;
+  mutable double whole_ = 0;
+};
+
 // An arc's sweep is measured only for a point within `reach` across it: farther off, the point
 // is taken for lying beside neither.
-Alongside Against(const Otr& e, XZPoint p, double reach) {
+Alongside Against(const ElementFrame& frame, XZPoint p, double reach) {
+  const Otr& e = frame.Element();
   Alongside a;
-  if (e.IsArc() && e.radius != 0.0f) {
-    const double r = std::hypot(static_cast<double>(e.start.X) - e.centre.X,
-                                static_cast<double>(e.start.Z) - e.centre.Z);
+  if (frame.IsArc()) {
+    const double r = frame.Radius();
     const double d =
         std::hypot(static_cast<double>(p.X) - e.centre.X, static_cast<double>(p.Z) - e.centre.Z);
     a.across = std::fabs(d - r);
     if (a.across > reach) {
       return a;
     }
-    const double toP = ArcSweepRadians(e.start, p, e.centre, e.radius);
-    const double whole = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+    const double toP = frame.SweepTo(p);
+    const double whole = frame.WholeSweep();
     a.inside = toP < whole;
     a.besideEnd = toP <= whole;
     return a;
@@ -100,12 +139,13 @@ enum class CornerOn { No, Element, Crossing };
 
 // Whether the corner where `before` ends and `after` starts lies on the element, away from its
 // ends: within kOnElement, or within kCrossingCorner where the other contour crosses it there.
-CornerOn CornerSplits(const Otr& e, const Otr& before, const Otr& after) {
+CornerOn CornerSplits(const ElementFrame& frame, const Otr& before, const Otr& after) {
+  const Otr& e = frame.Element();
   const XZPoint p = after.start;
   if (SamePoint(p, e.start) || SamePoint(p, e.end)) {
     return CornerOn::No;
   }
-  const Alongside a = Against(e, p, kCrossingCorner);
+  const Alongside a = Against(frame, p, kCrossingCorner);
   if (!a.inside || a.across > kCrossingCorner) {
     return CornerOn::No;
   }
@@ -153,21 +193,23 @@ CornerReach CornerReachOf(const Otr& e) {
 
 // The distance from p to the element: to the nearest point of a line between its ends, or of an
 // arc within its sweep (else to the nearer end).
-double DistanceToElement(const Otr& e, XZPoint p) {
+double DistanceToElement(const ElementFrame& frame, XZPoint p) {
+  const Otr& e = frame.Element();
   const double toEnds = std::min(Distance(p, e.start), Distance(p, e.end));
   // Farther across than from the nearer end, the distance is that to the end either way.
-  const Alongside a = Against(e, p, toEnds);
+  const Alongside a = Against(frame, p, toEnds);
   return a.besideEnd ? std::min(a.across, toEnds) : toEnds;
 }
 
 // Where p lies along the element, as a length from its start: its projection on a line, or the
 // arc length to its angle on an arc. A point a little before an arc's start (by rounding) comes
 // out negative rather than a whole turn on.
-double PositionAlong(const Otr& e, XZPoint p) {
-  if (e.IsArc() && e.radius != 0.0f) {
+double PositionAlong(const ElementFrame& frame, XZPoint p) {
+  const Otr& e = frame.Element();
+  if (frame.IsArc()) {
     const double r = std::fabs(static_cast<double>(e.radius));
-    const double toP = ArcSweepRadians(e.start, p, e.centre, e.radius);
-    const double whole = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+    const double toP = frame.SweepTo(p);
+    const double whole = frame.WholeSweep();
     if (toP > whole && toP - whole > 2.0 * std::numbers::pi - toP) {
       return (toP - 2.0 * std::numbers::pi) * r;
     }
@@ -310,6 +352,7 @@ void GRAF::SplitElement(const Otr& element, std::size_t index, const Contour& ag
   // The step's buffers, kept by the graph from one element to the next.
   std::vector<XZPoint>& points = splitPoints_;
   points.assign(1, element.start);
+  const ElementFrame frame(element);
   for (const std::size_t j : near) {
     const Otr& other = against[j];
     // The workpiece element is always the first argument of the intersection.
@@ -320,8 +363,8 @@ void GRAF::SplitElement(const Otr& element, std::size_t index, const Contour& ag
     }
     const XZSegment found = crossings_[pair];
     for (XZPoint p : {found.first, found.second}) {
-      if (p.flag == 0 || DistanceToElement(element, p) > kCrossingOffElement ||
-          DistanceToElement(other, p) > kCrossingOffElement) {
+      if (p.flag == 0 || DistanceToElement(frame, p) > kCrossingOffElement ||
+          DistanceToElement(ElementFrame(other), p) > kCrossingOffElement) {
         continue;
       }
       p.flag = 0;
@@ -344,7 +387,7 @@ void GRAF::SplitElement(const Otr& element, std::size_t index, const Contour& ag
     }
     const Otr& other = against[j];
     const Otr& before = against[(j + against.size() - 1) % against.size()];
-    const CornerOn on = CornerSplits(element, before, other);
+    const CornerOn on = CornerSplits(frame, before, other);
     if (on == CornerOn::No) {
       continue;
     }
@@ -394,7 +437,7 @@ void GRAF::SplitElement(const Otr& element, std::size_t index, const Contour& ag
   along.assign(m > 2 ? static_cast<std::size_t>(m) : 0u, 0.0);
   for (int i = 0; i < m && m > 2; ++i) {
     along[static_cast<std::size_t>(i)] =
-        PositionAlong(element, unique[static_cast<std::size_t>(i)]);
+        PositionAlong(frame, unique[static_cast<std::size_t>(i)]);
   }
   for (int i = 1; i <= m - 2; ++i) {
     int chosen = i;
