@@ -225,7 +225,8 @@ std::int32_t GRAF::SideOf(ChordPolygon& polygon, const GrafEdge& edge) {
   // Beyond the box no side is near p and a ray from p crosses the polygon an even number of
   // times: what the walk below would find.
   constexpr double kFar = kNearBoundary + 1e-9;
-  if (edge.type != kArc || edge.radius == 0.0f) {
+  const bool line = edge.type != kArc || edge.radius == 0.0f;
+  if (line) {
     // A line's middle lies within the box of its ends.
     const Box ends{std::min(edge.start.Z, edge.end.Z), std::max(edge.start.Z, edge.end.Z),
                    std::min(edge.start.X, edge.end.X), std::max(edge.start.X, edge.end.X)};
@@ -233,9 +234,19 @@ std::int32_t GRAF::SideOf(ChordPolygon& polygon, const GrafEdge& edge) {
       return -1;
     }
   }
-  const double half = 0.5 * PieceLength(edge.type, edge.start, edge.end, edge.centre, edge.radius);
-  const XZPoint p = ToXZPoint(
-      PieceAtLength(edge.type, edge.start, edge.end, edge.centre, edge.radius, half, false));
+  const double dz = static_cast<double>(edge.end.Z) - edge.start.Z;
+  const double dx = static_cast<double>(edge.end.X) - edge.start.X;
+  XZPoint p;
+  if (line && std::isfinite(dz) && std::isfinite(dx)) {
+    // Half a line's length taken along that length is exactly half way.
+    const double t = dz == 0 && dx == 0 ? 0.0 : 0.5;
+    p = ToXZPoint({edge.start.Z + t * dz, edge.start.X + t * dx});
+  } else {
+    const double half =
+        0.5 * PieceLength(edge.type, edge.start, edge.end, edge.centre, edge.radius);
+    p = ToXZPoint(
+        PieceAtLength(edge.type, edge.start, edge.end, edge.centre, edge.radius, half, false));
+  }
   if (!BoxesMeet(Box{p.Z, p.Z, p.X, p.X}, polygon.box, kFar)) {
     return -1;
   }
