@@ -49,10 +49,14 @@ inline bool ApartInHundredths(double a, double b) {
   return (a - b > kHundredthsApart || b - a > kHundredthsApart) && a < kHundredthsRange &&
          a > -kHundredthsRange && b < kHundredthsRange && b > -kHundredthsRange;
 }
+// Equal values (0 and -0 too) have one count.
 inline bool EqualH(double a, double b) {
-  return !ApartInHundredths(a, b) && ToHundredths(a) == ToHundredths(b);
+  return a == b || (!ApartInHundredths(a, b) && ToHundredths(a) == ToHundredths(b));
 }
 inline bool LessH(double a, double b) {
+  if (a == b) {
+    return false;
+  }
   if (ApartInHundredths(a, b)) {
     return a < b;
   }
