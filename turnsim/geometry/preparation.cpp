@@ -239,12 +239,33 @@ double LengthAlongOld(const Otr& e, const Contour& before) {
   return std::min(along, whole);
 }
 
+// How much of each element of a profile the cut made (its length beyond what runs along the
+// elements before the cut), worked out once for all the runs that take the element in.
+class MadeLengths {
+public:
+  MadeLengths(const Contour& profile, const Contour& before)
+      : profile_(profile), before_(before), made_(profile.size()), known_(profile.size(), 0) {}
+  double operator[](std::size_t i) {
+    if (known_[i] == 0) {
+      made_[i] = ElementLength(profile_[i]) - LengthAlongOld(profile_[i], before_);
+      known_[i] = 1;
+    }
+    return made_[i];
+  }
+
+private:
+  const Contour& profile_;
+  const Contour& before_;
+  std::vector<double> made_;
+  std::vector<char> known_;
+};
+
 // Flattening may move only the elements that the cut made.
 bool SliverAreaFits(const Contour& profile, std::size_t first, std::size_t last,
-                    const Contour& before) {
+                    MadeLengths& madeLengths) {
   double made = 0;
   for (std::size_t i = first; i <= last; ++i) {
-    made += ElementLength(profile[i]) - LengthAlongOld(profile[i], before);
+    made += madeLengths[i];
   }
   return RunArea(profile, first, last) <= kSliverDeviation * made + kRunAreaFloor;
 }
@@ -291,6 +312,7 @@ Contour FlattenSlivers(const Contour& profile, const Contour& before) {
   for (std::size_t k = 0; k < n; ++k) {
     made[k] = WasThere(profile[k], before) ? 0 : 1;
   }
+  MadeLengths madeLengths(profile, before);
   std::size_t i = 0;
   while (i < n) {
     std::size_t last = i;
@@ -298,7 +320,7 @@ Contour FlattenSlivers(const Contour& profile, const Contour& before) {
     for (std::size_t k = i + 1; k < n && k - i < kLongestSliverRun; ++k) {
       anyNew = anyNew || made[k] != 0;
       if (anyNew && FlatRun(profile, i, k) && RunBulgesOutwards(profile, i, k) &&
-          SliverAreaFits(profile, i, k, before)) {
+          SliverAreaFits(profile, i, k, madeLengths)) {
         last = k;
       } else if (profile[k].IsArc() || profile[i].IsArc()) {
         // A run may pass a sliver arc only to reach the line beyond it.
