@@ -366,7 +366,12 @@ XZSegment PointsAlongLine(const LineEq& line, XZPoint p, float d) {
 
 const Contour& PrepareProfile(const Contour& profile) {
   for (const Otr& element : profile) {
-    if (!element.IsArc() || ChordAngle(element) < 180.0f) {
+    if (!element.IsArc()) {
+      continue;
+    }
+    // A chord shorter than 1.9 radii subtends less than 144 degrees: no need to work it out.
+    const double r = std::fabs(static_cast<double>(element.radius));
+    if (Distance(element.start, element.end) < 1.9 * r || ChordAngle(element) < 180.0f) {
       continue;
     }
     if (!SemicircleMidpointFound(element)) {
