@@ -350,7 +350,8 @@ void GRAF::BuildArcBlocks(ChordPolygon& polygon, ChordPolygon::Arc& arc, XZPoint
   if (!arc.inBlocks) {
     return;
   }
-  const double reach = arc.radius * (1.0 - std::cos(0.5 * turn)) + 2.0 * kRounding;
+  // The sagitta r (1 - cos(turn / 2)) is at most r turn² / 8.
+  const double reach = arc.radius * turn * turn / 8.0 + 2.0 * kRounding;
   XZPoint from = polygon.points[arc.at];
   for (std::int32_t block = 0; block < blocks; ++block) {
     const std::int32_t last = std::min((block + 1) * kChordsInBlock, arc.pieces);
