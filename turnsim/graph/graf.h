@@ -3,6 +3,7 @@
 // the face beside the part the machine holds as the remaining profile.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -222,12 +223,19 @@ private:
     std::int32_t Find(std::uint64_t key) const;
     // Adds `key` unless it is there already.
     void Add(std::uint64_t key, std::int32_t number);
+    // False when no key lies within one count of (x, z) in both counts: the table then holds
+    // none of the neighbours of (x, z).
+    bool MayHoldNear(std::int32_t x, std::int32_t z) const;
 
   private:
     std::size_t SlotOf(std::uint64_t key) const;
     std::vector<std::uint64_t> keys_;
     std::vector<std::int32_t> numbers_; // -1: an empty slot
     std::size_t count_ = 0;
+    // The X counts and the Z counts of the keys, modulo kCountBits, as bits.
+    static constexpr std::uint32_t kCountBits = 1024;
+    std::array<std::uint64_t, kCountBits / 64> xCounts_{};
+    std::array<std::uint64_t, kCountBits / 64> zCounts_{};
   };
   // Vertex number by the hundredths counts of a point: SamePoint's rule as a key.
   VertexTable vertexByPoint_;

@@ -51,6 +51,32 @@ void GRAF::VertexTable::Reset(std::size_t most) {
   keys_.assign(size, 0);
   numbers_.assign(size, -1);
   count_ = 0;
+  xCounts_.fill(0);
+  zCounts_.fill(0);
+}
+
+namespace {
+
+// The bit of a count modulo the bits' number, and whether a count or its neighbours have one.
+void SetCountBit(std::uint64_t* bits, std::uint32_t n, std::int32_t count) {
+  const std::uint32_t at = static_cast<std::uint32_t>(count) % n;
+  bits[at / 64] |= std::uint64_t{1} << (at % 64);
+}
+
+bool CountBitNear(const std::uint64_t* bits, std::uint32_t n, std::int32_t count) {
+  for (const std::int32_t d : {-1, 0, 1}) {
+    const std::uint32_t at = static_cast<std::uint32_t>(count + d) % n;
+    if ((bits[at / 64] >> (at % 64)) & 1u) {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+bool GRAF::VertexTable::MayHoldNear(std::int32_t x, std::int32_t z) const {
+  return CountBitNear(xCounts_.data(), kCountBits, x) && CountBitNear(zCounts_.data(), kCountBits, z);
 }
 
 std::size_t GRAF::VertexTable::SlotOf(std::uint64_t key) const {
@@ -84,6 +110,8 @@ void GRAF::VertexTable::Add(std::uint64_t key, std::int32_t number) {
     keys_[slot] = key;
     numbers_[slot] = number;
     ++count_;
+    SetCountBit(xCounts_.data(), kCountBits, static_cast<std::int32_t>(key >> 32));
+    SetCountBit(zCounts_.data(), kCountBits, static_cast<std::int32_t>(key & 0xFFFFFFFFu));
   }
 }
 
@@ -103,6 +131,9 @@ std::int32_t GRAF::FindVertex(XZPoint p, bool* byKey) const {
   // neighbouring hundredth that lies within kSameVertex.
   std::int32_t nearest = -1;
   float nearestDistance = kSameVertex;
+  if (!vertexByPoint_.MayHoldNear(x, z)) {
+    return nearest;
+  }
   for (std::int32_t dx = -1; dx <= 1; ++dx) {
     for (std::int32_t dz = -1; dz <= 1; ++dz) {
       if (dx == 0 && dz == 0) {
