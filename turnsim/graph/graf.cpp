@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "turnsim/geometry/area.h"
@@ -133,10 +134,13 @@ void GRAF::MakeChordPolygon(const Contour& contour, Near near, ChordPolygon& pol
   for (const Otr& e : contour) {
     std::int32_t pieces = 1;
     double length = 0;
+    std::optional<double> startAngle;
     if (e.IsArc() && e.radius != 0.0f && near(e)) {
       const double r = std::fabs(static_cast<double>(e.radius));
       const double step = ChordStep(r);
-      const double phi = ArcSweepRadians(e.start, e.end, e.centre, e.radius);
+      double angle = 0;
+      const double phi = ArcSweepRadians(e.start, e.end, e.centre, e.radius, &angle);
+      startAngle = angle;
       pieces = std::clamp(static_cast<std::int32_t>(std::ceil(phi / step)), 1, 256);
       length = r * phi; // ElementLength(e), its sweep already known
     } else {
@@ -154,7 +158,8 @@ void GRAF::MakeChordPolygon(const Contour& contour, Near near, ChordPolygon& pol
       arc.box = {e.centre.Z - r, e.centre.Z + r, e.centre.X - r, e.centre.X + r};
       arc.centre = e.centre;
       arc.radius = r;
-      arc.startAngle = std::atan2(ux, uz);
+      // The polar angle of its start, as the sweep above measured it.
+      arc.startAngle = startAngle ? *startAngle : std::atan2(ux, uz);
       arc.length = length;
       arc.decreasing = e.radius > 0;
       arc.pieces = pieces;
