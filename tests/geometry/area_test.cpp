@@ -84,7 +84,8 @@ TEST(SignedAreaNotNegative, AgreesWithTheSignOfTheArea) {
       }
       // A centre on the chord's bisector; the radius its distance to one end, or a little off.
       const float t = 3.0f * bend(random);
-      const XZPoint centre{0.5f * (a.X + b.X) + t * (b.Z - a.Z), 0.5f * (a.Z + b.Z) - t * (b.X - a.X)};
+      const XZPoint centre{0.5f * (a.X + b.X) + t * (b.Z - a.Z),
+                           0.5f * (a.Z + b.Z) - t * (b.X - a.X)};
       const float r = std::hypot(a.X - centre.X, a.Z - centre.Z) * (1.0f + 0.01f * bend(random));
       c.push_back(Arc(a, b, centre, bend(random) < 0 ? -r : r));
     }

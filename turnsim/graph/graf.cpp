@@ -192,7 +192,8 @@ void GRAF::MakeChordPolygon(const Contour& contour, Near near, ChordPolygon& pol
 
 void GRAF::BuildPolygons() {
   // Only a graph that is searched needs them; most motions cross nothing and never get here.
-  MakeChordPolygon(swept_, [](const Otr&) { return true; }, sweptPolygon_);
+  MakeChordPolygon(
+      swept_, [](const Otr&) { return true; }, sweptPolygon_);
   Contour& closed = closedWorkpiece_;
   closed.reserve(workpiece_.size() + 1);
   closed.assign(workpiece_.begin(), workpiece_.end());
@@ -298,11 +299,12 @@ std::int32_t GRAF::SideOf(ChordPolygon& polygon, const GrafEdge& edge) {
         }
         // Point i of the arc's chain: its start, its chords' points, the next element's start.
         const auto chainPoint = [&](std::int32_t i) {
-          return i == 0         ? points[j]
+          return i == 0          ? points[j]
                  : i == a.pieces ? next
                                  : polygon.chords[a.inner + static_cast<std::size_t>(i) - 1];
         };
-        for (std::int32_t first = 0, block = 0; first < a.pieces; first += kChordsInBlock, ++block) {
+        for (std::int32_t first = 0, block = 0; first < a.pieces;
+             first += kChordsInBlock, ++block) {
           const std::int32_t last = std::min(first + kChordsInBlock, a.pieces);
           const std::size_t at = a.firstBlock + static_cast<std::size_t>(block);
           const XZPoint from = chainPoint(first);

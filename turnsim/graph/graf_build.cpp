@@ -76,7 +76,8 @@ bool CountBitNear(const std::uint64_t* bits, std::uint32_t n, std::int32_t count
 } // namespace
 
 bool GRAF::VertexTable::MayHoldNear(std::int32_t x, std::int32_t z) const {
-  return CountBitNear(xCounts_.data(), kCountBits, x) && CountBitNear(zCounts_.data(), kCountBits, z);
+  return CountBitNear(xCounts_.data(), kCountBits, x) &&
+         CountBitNear(zCounts_.data(), kCountBits, z);
 }
 
 std::size_t GRAF::VertexTable::SlotOf(std::uint64_t key) const {

@@ -436,8 +436,7 @@ void GRAF::SplitElement(const Otr& element, std::size_t index, const Contour& ag
   std::vector<double>& along = splitAlong_;
   along.assign(m > 2 ? static_cast<std::size_t>(m) : 0u, 0.0);
   for (int i = 0; i < m && m > 2; ++i) {
-    along[static_cast<std::size_t>(i)] =
-        PositionAlong(frame, unique[static_cast<std::size_t>(i)]);
+    along[static_cast<std::size_t>(i)] = PositionAlong(frame, unique[static_cast<std::size_t>(i)]);
   }
   for (int i = 1; i <= m - 2; ++i) {
     int chosen = i;
