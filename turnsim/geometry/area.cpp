@@ -96,18 +96,20 @@ bool SignedAreaNotNegative(const Contour& contour) {
   return SignedArea(contour) >= 0;
 }
 
-Contour ClockwiseContour(const Contour& contour) {
+void TurnClockwise(Contour& contour) {
   if (SignedAreaNotNegative(contour)) {
-    return contour;
+    return;
   }
-  Contour turned;
-  turned.reserve(contour.size());
-  for (auto it = contour.rbegin(); it != contour.rend(); ++it) {
-    Otr e = *it;
+  std::reverse(contour.begin(), contour.end());
+  for (Otr& e : contour) {
     std::swap(e.start, e.end);
     e.radius = -e.radius;
-    turned.push_back(e);
   }
+}
+
+Contour ClockwiseContour(const Contour& contour) {
+  Contour turned = contour;
+  TurnClockwise(turned);
   return turned;
 }
 

@@ -20,6 +20,8 @@ bool SignedAreaNotNegative(const Contour& contour);
 // The closed contour running clockwise (Z to the right, X up): a copy of itself, or its elements
 // in reverse order, each turned round (ends exchanged, radius negated).
 Contour ClockwiseContour(const Contour& contour);
+// ClockwiseContour in place.
+void TurnClockwise(Contour& contour);
 
 // The integral of X dZ along one element, its arcs run in their own direction.
 double ElementIntegral(const Otr& element);

@@ -74,14 +74,8 @@ void GRAF::Reset(const Contour& workpiece, const Contour& swept, std::size_t clo
   spindleMarkA_ = kSpindleMarkAReset;
   spindleMarkB_ = kSpindleMarkBReset;
   whatNumberShown_ = false;
-  for (ChordPolygon* polygon : {&sweptPolygon_, &workpiecePolygon_}) {
-    polygon->points.clear();
-    polygon->chords.clear();
-    polygon->blockBoxes.clear();
-    polygon->blockBuilt.clear();
-    polygon->arcs.clear();
-    polygon->everyChord = false;
-  }
+  sweptPolygon_.Clear();
+  workpiecePolygon_.Clear();
   noWayShown_ = false;
   searchSteps_ = 0;
   loopsFound_ = 0;
@@ -100,15 +94,8 @@ void GRAF::Reset(const Contour& workpiece, const Contour& swept, std::size_t clo
     }
   }
   // The region must run clockwise like the profile, so that its pieces, reversed, have outside
-  // the region on their right. A region built the other way round is turned (as
-  // ClockwiseContour turns it).
-  if (!SignedAreaNotNegative(swept_)) {
-    std::reverse(swept_.begin(), swept_.end());
-    for (Otr& e : swept_) {
-      std::swap(e.start, e.end);
-      e.radius = -e.radius;
-    }
-  }
+  // the region on their right. A region built the other way round is turned.
+  TurnClockwise(swept_);
 }
 
 // The polygon of a closed contour, its arcs followed by chords. `near` tells which elements lie
@@ -124,12 +111,7 @@ XZPoint GRAF::ChordPoint(const ChordPolygon::Arc& arc, std::int32_t i) {
 
 template <typename Near>
 void GRAF::MakeChordPolygon(const Contour& contour, Near near, ChordPolygon& polygon) {
-  polygon.points.clear();
-  polygon.chords.clear();
-  polygon.blockBoxes.clear();
-  polygon.blockBuilt.clear();
-  polygon.arcs.clear();
-  polygon.everyChord = false;
+  polygon.Clear();
   polygon.points.reserve(contour.size());
   for (const Otr& e : contour) {
     std::int32_t pieces = 1;

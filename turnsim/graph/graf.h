@@ -144,7 +144,7 @@ private:
       bool built = false;
       std::size_t inner = 0;
       std::size_t firstBlock = 0;
-      bool inBlocks = false; // blocks are too wide to bound: a near arc is walked whole
+      bool inBlocks = false; // false: its blocks turn too far to bound, a near arc is walked whole
     };
     std::vector<XZPoint> points;
     std::vector<XZPoint> chords; // the inner points of every arc built so far
@@ -153,6 +153,15 @@ private:
     std::vector<Arc> arcs; // in the order of their starts
     Box box;               // holds every point of the polygon
     bool everyChord = false;
+    // Empties the polygon, keeping the room its lists took.
+    void Clear() {
+      points.clear();
+      chords.clear();
+      blockBoxes.clear();
+      blockBuilt.clear();
+      arcs.clear();
+      everyChord = false;
+    }
   };
   // Works out the points between the arc's blocks and their boxes; `next`: the point its last
   // chord runs to.

@@ -178,12 +178,12 @@ struct CornerReach {
   bool Holds(XZPoint p) const { return p.Z >= zMin && p.Z <= zMax && p.X >= xMin && p.X <= xMax; }
 };
 
-CornerReach CornerReachOf(const Otr& e) {
+CornerReach CornerReachOf(const ElementFrame& frame) {
   constexpr double kReach = kCrossingCorner + 1e-6;
-  if (e.IsArc() && e.radius != 0.0f) {
+  const Otr& e = frame.Element();
+  if (frame.IsArc()) {
     // The radius Against measures with.
-    const double r = std::hypot(static_cast<double>(e.start.X) - e.centre.X,
-                                static_cast<double>(e.start.Z) - e.centre.Z);
+    const double r = frame.Radius();
     return {e.centre.Z - r - kReach, e.centre.Z + r + kReach, e.centre.X - r - kReach,
             e.centre.X + r + kReach};
   }
@@ -380,7 +380,7 @@ void GRAF::SplitElement(const Otr& element, std::size_t index, const Contour& ag
   // out a crossing within a hundredth of an element's start, which belongs to the element
   // before; a region passing within a hundredth of a corner of the profile would then cross
   // neither element there, and the graph would not know it had left the part.
-  const CornerReach cornerReach = CornerReachOf(element);
+  const CornerReach cornerReach = CornerReachOf(frame);
   for (const std::size_t j : near) {
     if (!cornerReach.Holds(against[j].start)) {
       continue;
