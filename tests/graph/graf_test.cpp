@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "tests/graph/graph_shapes.h"
 #include "turnsim/geometry/primitives.h"
+#include "turnsim/graph/graph_cut.h"
 
 namespace turnsim {
 namespace {
@@ -213,6 +215,92 @@ TEST(Graf, SidesNearArcsAreThoseOfEveryChord) {
     }
   }
   EXPECT_GT(asked, 50000);
+}
+
+// A random star of lines and arcs that bulge outwards round a point near the bar, some of its
+// corners close by and some far off, run either way round: an insert's region reaching far
+// beyond the bar on one side or another.
+Contour RandomReachingRegion(std::mt19937& random, float length) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  const double z0 = -2 + (length + 4) * unit(random);
+  const double x0 = 5 + 27 * unit(random);
+  const int corners = std::uniform_int_distribution<int>(4, 8)(random);
+  std::vector<double> angles;
+  for (int i = 0; i < corners; ++i) {
+    angles.push_back(6.283185307179586 * unit(random));
+  }
+  std::sort(angles.begin(), angles.end());
+  std::vector<XZPoint> points;
+  for (const double a : angles) {
+    const double r = unit(random) < 0.5 ? 0.5 + 2.5 * unit(random) : 5 + 25 * unit(random);
+    points.push_back(
+        {static_cast<float>(x0 + r * std::sin(a)), static_cast<float>(z0 + r * std::cos(a)), 0});
+  }
+  Contour c;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const XZPoint p = points[i];
+    const XZPoint q = points[(i + 1) % points.size()];
+    const double dz = static_cast<double>(q.Z) - p.Z;
+    const double dx = static_cast<double>(q.X) - p.X;
+    const double chord = std::hypot(dz, dx);
+    if (unit(random) < 0.6 || chord <= 0) {
+      c.push_back(Line(p, q));
+      continue;
+    }
+    // Counter-clockwise round the star, the centre lies on the chord's left.
+    const double radius = chord * (0.55 + 2.5 * unit(random));
+    const double inward = std::sqrt(radius * radius - 0.25 * chord * chord);
+    const XZPoint centre{static_cast<float>(0.5 * (p.X + q.X) + inward * dz / chord),
+                         static_cast<float>(0.5 * (p.Z + q.Z) - inward * dx / chord), 0};
+    c.push_back(testing::Arc(p, q, centre, static_cast<float>(-radius)));
+  }
+  if (unit(random) < 0.5) {
+    std::reverse(c.begin(), c.end());
+    for (Otr& e : c) {
+      std::swap(e.start, e.end);
+      e.radius = -e.radius;
+    }
+  }
+  return c;
+}
+
+// A run of the region far beyond the bar on one side is only its chord to the graph: with and
+// without such runs, random cuts end alike, to the bit, and the graph shows the same messages.
+TEST(Graf, RegionsCutAlikeWithoutTheirFarRuns) {
+  std::mt19937 random(20261214);
+  int reduced = 0;
+  int searched = 0;
+  for (int trial = 0; trial < 12000; ++trial) {
+    const Contour bar = RandomRoundedBar(random);
+    const Contour region = RandomReachingRegion(random, bar.back().end.Z);
+    Contour near = region;
+    if (!DropFarRuns(bar, near)) {
+      continue;
+    }
+    ++reduced;
+    SCOPED_TRACE("trial " + std::to_string(trial) + ":" + testing::Show(bar) +
+                 "\nregion:" + testing::Show(region));
+    HeldMessages wholeMessages;
+    HeldMessages nearMessages;
+    GraphCutResult whole;
+    GraphCutResult cut;
+    {
+      base::MessagesScope scope(wholeMessages);
+      whole = CutWithGraph(bar, region, false);
+    }
+    {
+      base::MessagesScope scope(nearMessages);
+      cut = CutWithGraph(bar, near, false);
+    }
+    ASSERT_EQ(cut.reason, whole.reason);
+    ASSERT_EQ(cut.refused, whole.refused);
+    EXPECT_EQ(nearMessages.texts, wholeMessages.texts);
+    ExpectContour(cut.path, whole.path, testing::ContourMatch{0.0f, true, true});
+    searched += whole.reason == GraphCutReason::Cut ? 1 : 0;
+  }
+  // Most regions lose a run, and many of those cut the bar, or the comparison would prove little.
+  EXPECT_GT(reduced, 2500);
+  EXPECT_GT(searched, 1000);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The cut step's entry to the contour graph: one graph per motion, its result and the refusals.
 #include "turnsim/graph/graph_cut.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -114,7 +115,107 @@ Contour WithoutPinchedLoops(const Contour& profile) {
   return kept;
 }
 
+// Beyond this (mm) from the workpiece's box a run of the region is replaced by its chord: well
+// beyond every reach of the graph (crossings within a hundredth, boxes of near pairs and of
+// arcs' chords within 0.05, sides within a hundredth of a point).
+constexpr double kFarRun = 0.5;
+
+struct Bounds {
+  double zMin = 1e300;
+  double zMax = -1e300;
+  double xMin = 1e300;
+  double xMax = -1e300;
+
+  void Add(const Otr& e) {
+    if (e.IsArc() && e.radius != 0.0f) {
+      const double r = std::fabs(static_cast<double>(e.radius));
+      zMin = std::min(zMin, e.centre.Z - r);
+      zMax = std::max(zMax, e.centre.Z + r);
+      xMin = std::min(xMin, e.centre.X - r);
+      xMax = std::max(xMax, e.centre.X + r);
+    }
+    for (const XZPoint p : {e.start, e.end}) {
+      zMin = std::min(zMin, static_cast<double>(p.Z));
+      zMax = std::max(zMax, static_cast<double>(p.Z));
+      xMin = std::min(xMin, static_cast<double>(p.X));
+      xMax = std::max(xMax, static_cast<double>(p.X));
+    }
+  }
+};
+
+// The side of the workpiece's box beyond which the element lies, far: 1..4 for +X, -X, +Z, -Z;
+// 0 when it comes near.
+int FarSide(const Otr& e, const Bounds& workpiece) {
+  Bounds b;
+  b.Add(e);
+  if (!(b.zMin <= b.zMax && b.xMin <= b.xMax)) {
+    return 0;
+  }
+  if (b.xMin > workpiece.xMax + kFarRun) {
+    return 1;
+  }
+  if (b.xMax < workpiece.xMin - kFarRun) {
+    return 2;
+  }
+  if (b.zMin > workpiece.zMax + kFarRun) {
+    return 3;
+  }
+  if (b.zMax < workpiece.zMin - kFarRun) {
+    return 4;
+  }
+  return 0;
+}
+
 } // namespace
+
+bool DropFarRuns(const Contour& workpiece, Contour& region) {
+  if (workpiece.empty() || region.size() < 4) {
+    return false;
+  }
+  Bounds box;
+  for (const Otr& e : workpiece) {
+    box.Add(e);
+  }
+  if (!(box.zMin <= box.zMax && box.xMin <= box.xMax)) {
+    return false;
+  }
+  Contour reduced;
+  bool dropped = false;
+  for (std::size_t i = 0; i < region.size();) {
+    const int side = FarSide(region[i], box);
+    std::size_t last = i;
+    while (side != 0 && last + 1 < region.size() && FarSide(region[last + 1], box) == side) {
+      ++last;
+    }
+    // A run of one line is its own chord.
+    const bool replace = side != 0 && (last > i || region[i].IsArc()) &&
+                         !SameCoordinates(region[i].start, region[last].end);
+    if (replace && !dropped) {
+      reduced.reserve(region.size());
+      reduced.assign(region.begin(), region.begin() + static_cast<std::ptrdiff_t>(i));
+      dropped = true;
+    }
+    if (replace) {
+      Otr chord = region[i];
+      chord.type = kLine;
+      chord.end = region[last].end;
+      chord.centre = XZPoint{};
+      chord.radius = 0.0f;
+      reduced.push_back(chord);
+    } else if (dropped) {
+      reduced.insert(reduced.end(), region.begin() + static_cast<std::ptrdiff_t>(i),
+                     region.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    }
+    i = last + 1;
+  }
+  // The graph turns the region to run clockwise: the chords must not change which way it runs.
+  if (!dropped || reduced.size() < 3 ||
+      SignedAreaNotNegative(reduced) != SignedAreaNotNegative(region)) {
+    return false;
+  }
+  region.swap(reduced);
+  return true;
+}
 
 GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool rapid,
                          const Stretch* stretch) {
@@ -139,9 +240,10 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
     GraphCutResult cut;
     {
       base::MessagesScope scope(held);
-      cut = stretch == nullptr
-                ? CutWithGraph(workpiece, Moved(swept, nudge), rapid)
-                : CutWithGraph(closed, Moved(swept, nudge), rapid, stretch->closure.size() + 1);
+      Contour region = Moved(swept, nudge);
+      DropFarRuns(stretch == nullptr ? workpiece : closed, region);
+      cut = stretch == nullptr ? CutWithGraph(workpiece, region, rapid)
+                               : CutWithGraph(closed, region, rapid, stretch->closure.size() + 1);
     }
     lastMessages = held;
     if (cut.reason == GraphCutReason::NoProfile || cut.reason == GraphCutReason::NoVertex) {

@@ -84,4 +84,13 @@ GraphCutResult CutWithGraph(const Contour& workpiece, const Contour& swept, bool
 GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool rapid,
                          const Stretch* stretch = nullptr);
 
+// Replaces each run of the region's elements that lies wholly beyond one side of the box round
+// the (closed) workpiece, well beyond every reach of the graph, by the line between the run's
+// ends, where that leaves the region running the way it ran. The graph then gives the same
+// pieces and the same result: such a run crosses nothing, none of its points is asked about,
+// and a ray towards +Z from any point of the workpiece's box crosses the run as often, odd or
+// even, as the line (never, or exactly when the run's ends lie either side of it). Returns
+// whether a run was replaced.
+bool DropFarRuns(const Contour& workpiece, Contour& region);
+
 } // namespace turnsim
