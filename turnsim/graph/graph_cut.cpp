@@ -125,32 +125,33 @@ struct Bounds {
   double zMax = -1e300;
   double xMin = 1e300;
   double xMax = -1e300;
-
-  void Add(const Otr& e) {
-    if (e.IsArc() && e.radius != 0.0f) {
-      const double r = std::fabs(static_cast<double>(e.radius));
-      zMin = std::min(zMin, e.centre.Z - r);
-      zMax = std::max(zMax, e.centre.Z + r);
-      xMin = std::min(xMin, e.centre.X - r);
-      xMax = std::max(xMax, e.centre.X + r);
-    }
-    for (const XZPoint p : {e.start, e.end}) {
-      zMin = std::min(zMin, static_cast<double>(p.Z));
-      zMax = std::max(zMax, static_cast<double>(p.Z));
-      xMin = std::min(xMin, static_cast<double>(p.X));
-      xMax = std::max(xMax, static_cast<double>(p.X));
-    }
-  }
 };
+
+// The box round an element's ends and, for an arc, its whole circle.
+Bounds BoundsOf(const Otr& e) {
+  const double z0 = e.start.Z;
+  const double z1 = e.end.Z;
+  const double x0 = e.start.X;
+  const double x1 = e.end.X;
+  Bounds b{std::min(z0, z1), std::max(z0, z1), std::min(x0, x1), std::max(x0, x1)};
+  if (e.IsArc() && e.radius != 0.0f) {
+    const double r = std::fabs(static_cast<double>(e.radius));
+    b = {std::min(b.zMin, e.centre.Z - r), std::max(b.zMax, e.centre.Z + r),
+         std::min(b.xMin, e.centre.X - r), std::max(b.xMax, e.centre.X + r)};
+  }
+  return b;
+}
 
 // The side of the workpiece's box beyond which the element lies, far: 1..4 for +X, -X, +Z, -Z;
 // 0 when it comes near.
 int FarSide(const Otr& e, const Bounds& workpiece) {
-  Bounds b;
-  b.Add(e);
-  if (!(b.zMin <= b.zMax && b.xMin <= b.xMax)) {
+  // An element with a coordinate that is not a finite number is never taken for far.
+  const double sum = static_cast<double>(e.start.Z) + e.start.X + e.end.Z + e.end.X +
+                     (e.IsArc() ? static_cast<double>(e.centre.Z) + e.centre.X + e.radius : 0.0);
+  if (!std::isfinite(sum)) {
     return 0;
   }
+  const Bounds b = BoundsOf(e);
   if (b.xMin > workpiece.xMax + kFarRun) {
     return 1;
   }
@@ -174,24 +175,37 @@ bool DropFarRuns(const Contour& workpiece, Contour& region) {
   }
   Bounds box;
   for (const Otr& e : workpiece) {
-    box.Add(e);
+    const Bounds b = BoundsOf(e);
+    box = {std::min(box.zMin, b.zMin), std::max(box.zMax, b.zMax), std::min(box.xMin, b.xMin),
+           std::max(box.xMax, b.xMax)};
   }
+  // A coordinate that is not a number leaves every comparison false: nothing is far.
   if (!(box.zMin <= box.zMax && box.xMin <= box.xMax)) {
     return false;
   }
-  Contour reduced;
+  thread_local std::vector<int> sides;
+  sides.resize(region.size());
+  bool anyFar = false;
+  for (std::size_t i = 0; i < region.size(); ++i) {
+    sides[i] = FarSide(region[i], box);
+    anyFar = anyFar || sides[i] != 0;
+  }
+  if (!anyFar) {
+    return false;
+  }
+  thread_local Contour reduced;
+  reduced.clear();
   bool dropped = false;
   for (std::size_t i = 0; i < region.size();) {
-    const int side = FarSide(region[i], box);
+    const int side = sides[i];
     std::size_t last = i;
-    while (side != 0 && last + 1 < region.size() && FarSide(region[last + 1], box) == side) {
+    while (side != 0 && last + 1 < region.size() && sides[last + 1] == side) {
       ++last;
     }
     // A run of one line is its own chord.
     const bool replace = side != 0 && (last > i || region[i].IsArc()) &&
                          !SameCoordinates(region[i].start, region[last].end);
     if (replace && !dropped) {
-      reduced.reserve(region.size());
       reduced.assign(region.begin(), region.begin() + static_cast<std::ptrdiff_t>(i));
       dropped = true;
     }
