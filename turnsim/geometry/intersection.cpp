@@ -3,6 +3,7 @@
 #include "turnsim/geometry/intersection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -264,10 +265,22 @@ XZSegment ArcArcIntersection(const ElementPair& pair) {
     const float aE = Trigonom(a.centre, a.end);
     const float bS = Trigonom(b.centre, b.start);
     const float bE = Trigonom(b.centre, b.end);
-    // One circle: the arcs can only share a stretch, given by its end points.
-    std::vector<XZPoint> candidates;
+    // One circle: the arcs can only share a stretch, given by its end points (at most six).
+    struct Points {
+      std::array<XZPoint, 6> at;
+      std::size_t count = 0;
+      void push_back(XZPoint p) { at[count++] = p; }
+      const XZPoint* begin() const { return at.data(); }
+      const XZPoint* end() const { return at.data() + count; }
+      bool empty() const { return count == 0; }
+      std::size_t size() const { return count; }
+      XZPoint front() const { return at[0]; }
+      XZPoint back() const { return at[count - 1]; }
+    };
+    Points candidates;
     if ((EqualH(aS, bS) && EqualH(aE, bE)) || (EqualH(aE, bS) && EqualH(aS, bE))) {
-      candidates = {a.start, a.end};
+      candidates.push_back(a.start);
+      candidates.push_back(a.end);
     } else {
       if (EqualH(aS, bS) || EqualH(aS, bE)) {
         candidates.push_back(a.start);
@@ -288,7 +301,7 @@ XZSegment ArcArcIntersection(const ElementPair& pair) {
         candidates.push_back(a.end);
       }
     }
-    std::vector<XZPoint> unique;
+    Points unique;
     for (const XZPoint& c : candidates) {
       if (std::none_of(unique.begin(), unique.end(),
                        [&c](const XZPoint& u) { return SamePoint(u, c); })) {

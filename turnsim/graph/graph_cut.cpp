@@ -79,8 +79,9 @@ constexpr std::array<XZPoint, 4> kNudges{
 // Air in mm² below which a pocket dropped at a pinch is taken for rounding.
 constexpr double kPocketFloor = 1e-4;
 
-Contour Moved(const Contour& region, XZPoint by) {
-  Contour moved = region;
+// Places `region` moved by `by` into `moved`.
+void Move(const Contour& region, XZPoint by, Contour& moved) {
+  moved.assign(region.begin(), region.end());
   for (Otr& e : moved) {
     e.start.X += by.X;
     e.start.Z += by.Z;
@@ -91,7 +92,6 @@ Contour Moved(const Contour& region, XZPoint by) {
       e.centre.Z += by.Z;
     }
   }
-  return moved;
 }
 
 // The profile with every loop that leaves a vertex and comes back to it (within a micron)
@@ -234,10 +234,12 @@ bool DropFarRuns(const Contour& workpiece, Contour& region) {
 GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool rapid,
                          const Stretch* stretch) {
   const double before = SignedArea(workpiece);
-  Contour closed;
+  // The cut step cuts thousands of times: the lists keep their room from cut to cut.
+  thread_local Contour closed;
+  thread_local Contour region;
+  closed.clear();
   if (stretch != nullptr) {
-    closed.reserve(workpiece.size() + stretch->closure.size());
-    closed = workpiece;
+    closed.assign(workpiece.begin(), workpiece.end());
     closed.insert(closed.end(), stretch->closure.begin(), stretch->closure.end());
   }
   // A cut may add no more than rounding explains.
@@ -254,7 +256,7 @@ GraphCutResult CutRegion(const Contour& workpiece, const Contour& swept, bool ra
     GraphCutResult cut;
     {
       base::MessagesScope scope(held);
-      Contour region = Moved(swept, nudge);
+      Move(swept, nudge, region);
       DropFarRuns(stretch == nullptr ? workpiece : closed, region);
       cut = stretch == nullptr ? CutWithGraph(workpiece, region, rapid)
                                : CutWithGraph(closed, region, rapid, stretch->closure.size() + 1);

@@ -183,20 +183,28 @@ Simplicity Check(const Contour& profile, bool countPinches, bool stopAtPinch, bo
   const auto element = [&](std::size_t i) -> const Otr& {
     return i < profile.size() ? profile[i] : closing;
   };
-  std::vector<ElementBox> boxes(elements);
-  std::vector<std::size_t> order(elements);
+  // The cut step checks thousands of profiles: the lists keep their room from check to check.
+  thread_local std::vector<ElementBox> boxes;
+  thread_local std::vector<std::size_t> order;
+  thread_local std::vector<std::vector<Segment>> chords;
+  thread_local std::vector<char> built;
+  boxes.resize(elements);
+  order.resize(elements);
+  if (chords.size() < elements) {
+    chords.resize(elements);
+  }
+  built.assign(elements, 0);
   for (std::size_t i = 0; i < elements; ++i) {
     boxes[i] = BoxOf(element(i));
     order[i] = i;
   }
   std::sort(order.begin(), order.end(),
             [&](std::size_t a, std::size_t b) { return boxes[a].zMin < boxes[b].zMin; });
-  std::vector<std::vector<Segment>> chords(elements);
-  std::vector<bool> built(elements, false);
   const auto segments = [&](std::size_t i) -> const std::vector<Segment>& {
-    if (!built[i]) {
+    if (built[i] == 0) {
+      chords[i].clear();
       AddElement(chords[i], element(i), i);
-      built[i] = true;
+      built[i] = 1;
     }
     return chords[i];
   };
