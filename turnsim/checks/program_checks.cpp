@@ -504,17 +504,18 @@ void ProgramChecker::Clear() {
 }
 
 void ProgramChecker::UpdateTool() {
-  const Contour& built = sim_.ToolContour;
-  Contour outline = built;
-  if (outline.empty()) {
+  // The outline is compared where it lies: most motions keep the tool they had.
+  Contour made;
+  if (sim_.ToolContour.empty()) {
     // No tool change yet: the tool as it was made, built the way the cut builds it.
     TOOL_CLASS copy = sim_.Tool;
     try {
-      outline = BuildInsertContour(copy);
+      made = BuildInsertContour(copy);
     } catch (...) {
-      outline.clear();
+      made.clear();
     }
   }
+  const Contour& outline = sim_.ToolContour.empty() ? made : sim_.ToolContour;
   const DevINFO& holder = sim_.Tool.info.holder;
   const float params[3] = {holder.holderParam4, holder.holderParam5, holder.holderParam7};
   if (tool_.valid && SameShape(outline, tool_.insertOutline) &&

@@ -243,21 +243,24 @@ double LengthAlongOld(const Otr& e, const Contour& before) {
 // elements before the cut), worked out once for all the runs that take the element in.
 class MadeLengths {
 public:
-  MadeLengths(const Contour& profile, const Contour& before)
-      : profile_(profile), before_(before), made_(profile.size()), known_(profile.size(), 0) {}
+  MadeLengths(const Contour& profile, const Contour& before) : profile_(profile), before_(before) {}
   double operator[](std::size_t i) {
-    if (known_[i] == 0) {
+    // Most cuts flatten nothing and never ask.
+    if (made_.empty()) {
+      made_.assign(profile_.size(), kUnknown);
+    }
+    if (made_[i] == kUnknown) {
       made_[i] = ElementLength(profile_[i]) - LengthAlongOld(profile_[i], before_);
-      known_[i] = 1;
     }
     return made_[i];
   }
 
 private:
+  // A length the cut made is never negative: what runs along old elements is at most the whole.
+  static constexpr double kUnknown = -1e300;
   const Contour& profile_;
   const Contour& before_;
   std::vector<double> made_;
-  std::vector<char> known_;
 };
 
 // Flattening may move only the elements that the cut made.
@@ -307,6 +310,7 @@ bool RunBulgesOutwards(const Contour& profile, std::size_t first, std::size_t la
 Contour FlattenSlivers(const Contour& profile, const Contour& before) {
   Contour result;
   const std::size_t n = profile.size();
+  result.reserve(n);
   // Which elements the cut made, looked up once for all the runs that take them in.
   std::vector<char> made(n);
   for (std::size_t k = 0; k < n; ++k) {
