@@ -125,7 +125,7 @@ void GRAF::MakeChordPolygon(const Contour& contour, Near near, ChordPolygon& pol
       startAngle = angle;
       pieces = std::clamp(static_cast<std::int32_t>(std::ceil(phi / step)), 1, 256);
       length = r * phi; // ElementLength(e), its sweep already known
-    } else {
+    } else if (e.IsArc() && e.radius != 0.0f) {
       length = ElementLength(e);
     }
     const double uz = static_cast<double>(e.start.Z) - e.centre.Z;
@@ -147,6 +147,14 @@ void GRAF::MakeChordPolygon(const Contour& contour, Near near, ChordPolygon& pol
       arc.pieces = pieces;
       polygon.points.push_back(ChordPoint(arc, 0));
       polygon.arcs.push_back(std::move(arc));
+      continue;
+    }
+    if (pieces == 1 && !(e.IsArc() && e.radius != 0.0f)) {
+      // ElementAtLength(e, 0) of a straight element, without its length: no share of any length
+      // moves the start.
+      polygon.points.push_back(
+          ToXZPoint({e.start.Z + 0.0 * (static_cast<double>(e.end.Z) - e.start.Z),
+                     e.start.X + 0.0 * (static_cast<double>(e.end.X) - e.start.X)}));
       continue;
     }
     for (std::int32_t i = 0; i < pieces; ++i) {
