@@ -27,12 +27,6 @@ double ChordAngleDegrees(double r, double c) {
 
 } // namespace
 
-float Distance(XZPoint a, XZPoint b) {
-  const double dx = static_cast<double>(a.X) - b.X;
-  const double dz = static_cast<double>(a.Z) - b.Z;
-  return static_cast<float>(std::sqrt(dx * dx + dz * dz));
-}
-
 float DistanceHundredths(XZPoint a, XZPoint b) {
   return static_cast<float>(ToHundredths(Distance(a, b)));
 }

@@ -70,7 +70,11 @@ inline bool SamePoint(XZPoint a, XZPoint b) {
 inline bool SameCoordinates(XZPoint a, XZPoint b) {
   return a.X == b.X && a.Z == b.Z;
 }
-float Distance(XZPoint a, XZPoint b);
+inline float Distance(XZPoint a, XZPoint b) {
+  const double dx = static_cast<double>(a.X) - b.X;
+  const double dz = static_cast<double>(a.Z) - b.Z;
+  return static_cast<float>(std::sqrt(dx * dx + dz * dz));
+}
 float DistanceHundredths(XZPoint a, XZPoint b);
 XZPoint Midpoint(XZPoint a, XZPoint b);
 XZPoint AddPoints(XZPoint a, XZPoint b);

@@ -91,10 +91,27 @@ bool SamePointBits(XZPoint a, XZPoint b) {
   return SameCoordinates(a, b) && a.flag == b.flag;
 }
 
-double OffCircle(const Otr& arc, XZPoint p) {
-  return std::fabs(
-      std::hypot(static_cast<double>(p.Z) - arc.centre.Z, static_cast<double>(p.X) - arc.centre.X) -
-      std::fabs(static_cast<double>(arc.radius)));
+// Whether p lies within kOffCircle of the arc's circle: OffCircle(arc, p) <= kOffCircle, where
+// OffCircle is |hypot(p - centre) - radius|. The square of the distance, well inside or well
+// outside the band, decides it without the root: hypot is exact to within an ulp, far below
+// the margin.
+bool OnCircle(const Otr& arc, XZPoint p) {
+  const double dz = static_cast<double>(p.Z) - arc.centre.Z;
+  const double dx = static_cast<double>(p.X) - arc.centre.X;
+  const double r = std::fabs(static_cast<double>(arc.radius));
+  const double low = r - kOffCircle;
+  const double high = r + kOffCircle;
+  const double d2 = dz * dz + dx * dx;
+  if (low >= 1e-3 && std::isfinite(d2)) {
+    constexpr double kMargin = 1e-9;
+    if (d2 > low * low * (1 + kMargin) && d2 < high * high * (1 - kMargin)) {
+      return true;
+    }
+    if (d2 < low * low * (1 - kMargin) || d2 > high * high * (1 + kMargin)) {
+      return false;
+    }
+  }
+  return std::fabs(std::hypot(dz, dx) - r) <= kOffCircle;
 }
 
 // Whether a ray from p towards +Z crosses the segment from a to b.
@@ -123,7 +140,7 @@ bool Settled(const Otr& e) {
   if (Distance2(e.start, e.end) < kSettledLength * kSettledLength) {
     return false;
   }
-  return !e.IsArc() || (OffCircle(e, e.start) <= kOffCircle && OffCircle(e, e.end) <= kOffCircle);
+  return !e.IsArc() || (OnCircle(e, e.start) && OnCircle(e, e.end));
 }
 
 // Whether the joint between neighbours a and b comes out of the cut as it went in: ends the
@@ -284,7 +301,7 @@ StretchPlan PlanStretch(const Contour& profile, const std::vector<Contour>& regi
       continue;
     }
     if (Distance2(e.start, e.end) < kSettledLength * kSettledLength ||
-        (e.IsArc() && (OffCircle(e, e.start) > kOffCircle || OffCircle(e, e.end) > kOffCircle))) {
+        (e.IsArc() && (!OnCircle(e, e.start) || !OnCircle(e, e.end)))) {
       return plan;
     }
   }

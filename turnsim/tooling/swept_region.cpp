@@ -123,7 +123,9 @@ Contour SplitAlong(const Contour& outline, double uz, double ux) {
         along[count++] = t;
       }
     }
-    std::sort(along.begin(), along.begin() + static_cast<std::ptrdiff_t>(count));
+    if (count == 2 && along[1] < along[0]) {
+      std::swap(along[0], along[1]);
+    }
     XZPoint from = e.start;
     for (std::size_t i = 0; i < count; ++i) {
       const double a = e.radius > 0 ? a0 - along[i] : a0 + along[i];
