@@ -2,7 +2,10 @@
 #include "turnsim/geometry/area.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 
@@ -46,10 +49,38 @@ double ArcIntegral(const Otr& e) {
          step(x2, z2, e.end.X, e.end.Z);
 }
 
+// ArcIntegral of the arcs measured last, by the bits of what each was measured from: a cut's
+// areas before and after take in the same arcs, and so does the next cut's.
+double KeptArcIntegral(const Otr& e) {
+  struct Measured {
+    std::array<std::uint32_t, 7> key{};
+    double integral = 0;
+    bool valid = false;
+  };
+  thread_local std::array<Measured, 64> measured;
+  const std::array<std::uint32_t, 7> key{
+      std::bit_cast<std::uint32_t>(e.start.X),  std::bit_cast<std::uint32_t>(e.start.Z),
+      std::bit_cast<std::uint32_t>(e.end.X),    std::bit_cast<std::uint32_t>(e.end.Z),
+      std::bit_cast<std::uint32_t>(e.centre.X), std::bit_cast<std::uint32_t>(e.centre.Z),
+      std::bit_cast<std::uint32_t>(e.radius)};
+  std::uint32_t hash = 0;
+  for (const std::uint32_t k : key) {
+    hash = (hash ^ k) * 0x9E3779B1u;
+  }
+  Measured& slot = measured[hash >> 26];
+  if (!slot.valid || slot.key != key) {
+    slot.integral = ArcIntegral(e);
+    slot.key = key;
+    slot.valid = true;
+  }
+  return slot.integral;
+}
+
 } // namespace
 
 double ElementIntegral(const Otr& element) {
-  return element.IsArc() && element.radius != 0.0f ? ArcIntegral(element) : LineIntegral(element);
+  return element.IsArc() && element.radius != 0.0f ? KeptArcIntegral(element)
+                                                   : LineIntegral(element);
 }
 
 double SignedArea(const Contour& contour) {
