@@ -218,6 +218,7 @@ private:
   double bestArea_ = -10.0;
   std::int32_t startVertex_ = 0;
   Contour result_;
+  Contour joined_; // ConvertPath's buffer
 
   std::int32_t spindleMarkA_ = kSpindleMarkAReset;
   std::int32_t spindleMarkB_ = kSpindleMarkBReset;

@@ -323,22 +323,23 @@ void DropNeedles(Contour& profile) {
   bool changed = true;
   while (changed && !profile.empty()) {
     changed = false;
-    Contour kept;
-    kept.reserve(profile.size());
-    for (const Otr& e : profile) {
-      if (profile.size() > 1 &&
-          (SamePoint(e.start, e.end) || Distance(e.start, e.end) < kShortestElement)) {
+    // The elements kept so far are profile[0, kept): never past the one read.
+    const std::size_t n = profile.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Otr e = profile[i];
+      if (n > 1 && (SamePoint(e.start, e.end) || Distance(e.start, e.end) < kShortestElement)) {
         changed = true;
         continue;
       }
-      if (!kept.empty() && SamePoint(kept.back().start, e.end)) {
-        kept.pop_back();
+      if (kept > 0 && SamePoint(profile[kept - 1].start, e.end)) {
+        --kept;
         changed = true;
         continue;
       }
-      kept.push_back(e);
+      profile[kept++] = e;
     }
-    profile = std::move(kept);
+    profile.resize(kept);
   }
 }
 
@@ -583,7 +584,8 @@ void GRAF::ConvertPath() {
   // moves its end onto the other's. Moving an end along the element's own direction shifts
   // nothing; across it, the element tilts along its whole length. Where dropped pieces leave a
   // wider gap, a line bridges it.
-  Contour joined;
+  Contour& joined = joined_;
+  joined.clear();
   joined.reserve(result_.size());
   for (Otr& e : result_) {
     if (!joined.empty()) {
@@ -651,7 +653,8 @@ void GRAF::ConvertPath() {
     }
     joined.push_back(e);
   }
-  result_ = std::move(joined);
+  // The joined elements become the result; the old list keeps its room for the next graph.
+  result_.swap(joined);
   // A crossing with a region edge that runs below the axis is computed a rounding error off it:
   // the profile never leaves the half-plane, and its ends lie on the axis itself.
   for (Otr& e : result_) {
