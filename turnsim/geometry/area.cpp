@@ -2,10 +2,7 @@
 #include "turnsim/geometry/area.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 #include <utility>
 
@@ -49,31 +46,11 @@ double ArcIntegral(const Otr& e) {
          step(x2, z2, e.end.X, e.end.Z);
 }
 
-// ArcIntegral of the arcs measured last, by the bits of what each was measured from: a cut's
-// areas before and after take in the same arcs, and so does the next cut's.
+// ArcIntegral, kept for the arcs measured last: a cut's areas before and after take in the same
+// arcs, and so does the next cut's.
 double KeptArcIntegral(const Otr& e) {
-  struct Measured {
-    std::array<std::uint32_t, 7> key{};
-    double integral = 0;
-    bool valid = false;
-  };
-  thread_local std::array<Measured, 64> measured;
-  const std::array<std::uint32_t, 7> key{
-      std::bit_cast<std::uint32_t>(e.start.X),  std::bit_cast<std::uint32_t>(e.start.Z),
-      std::bit_cast<std::uint32_t>(e.end.X),    std::bit_cast<std::uint32_t>(e.end.Z),
-      std::bit_cast<std::uint32_t>(e.centre.X), std::bit_cast<std::uint32_t>(e.centre.Z),
-      std::bit_cast<std::uint32_t>(e.radius)};
-  std::uint32_t hash = 0;
-  for (const std::uint32_t k : key) {
-    hash = (hash ^ k) * 0x9E3779B1u;
-  }
-  Measured& slot = measured[hash >> 26];
-  if (!slot.valid || slot.key != key) {
-    slot.integral = ArcIntegral(e);
-    slot.key = key;
-    slot.valid = true;
-  }
-  return slot.integral;
+  thread_local KeptByArc<double, 64> kept;
+  return kept.Get(e.start, e.end, e.centre, e.radius, [&e] { return ArcIntegral(e); });
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "turnsim/geometry/primitives.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -418,36 +417,22 @@ XZSegment ContourBounds(const Contour& contour) {
 
 double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius,
                        double* startAngle) {
-  // The cut step measures the same arcs over and over (splitting, sides, areas, flattening):
-  // the last sweeps measured are kept, by the bits of what they were measured from.
-  struct Measured {
-    std::array<std::uint32_t, 7> key{};
+  struct Sweep {
     double startAngle = 0;
     double sweep = 0;
-    bool valid = false;
   };
-  thread_local std::array<Measured, 256> measured;
-  const std::array<std::uint32_t, 7> key{
-      std::bit_cast<std::uint32_t>(start.X),  std::bit_cast<std::uint32_t>(start.Z),
-      std::bit_cast<std::uint32_t>(end.X),    std::bit_cast<std::uint32_t>(end.Z),
-      std::bit_cast<std::uint32_t>(centre.X), std::bit_cast<std::uint32_t>(centre.Z),
-      std::bit_cast<std::uint32_t>(radius)};
-  std::uint32_t hash = 0;
-  for (const std::uint32_t k : key) {
-    hash = (hash ^ k) * 0x9E3779B1u;
-  }
-  Measured& slot = measured[hash >> 24];
-  if (!slot.valid || slot.key != key) {
-    slot.startAngle = std::atan2(static_cast<double>(start.X) - centre.X,
-                                 static_cast<double>(start.Z) - centre.Z);
-    slot.sweep = ArcSweepFromAngle(slot.startAngle, start, end, centre, radius);
-    slot.key = key;
-    slot.valid = true;
-  }
+  thread_local KeptByArc<Sweep, 256> kept;
+  const Sweep& measured = kept.Get(start, end, centre, radius, [&] {
+    Sweep m;
+    m.startAngle = std::atan2(static_cast<double>(start.X) - centre.X,
+                              static_cast<double>(start.Z) - centre.Z);
+    m.sweep = ArcSweepFromAngle(m.startAngle, start, end, centre, radius);
+    return m;
+  });
   if (startAngle != nullptr) {
-    *startAngle = slot.startAngle;
+    *startAngle = measured.startAngle;
   }
-  return slot.sweep;
+  return measured.sweep;
 }
 
 double ArcSweepFromAngle(double startAngle, XZPoint start, XZPoint end, XZPoint centre,

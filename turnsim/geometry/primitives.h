@@ -2,7 +2,10 @@
 // Every equality and order test of the kernel compares counts of hundredths.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <numbers>
@@ -107,6 +110,43 @@ double ArcSweepRadians(XZPoint start, XZPoint end, XZPoint centre, float radius,
 // ArcSweepRadians with the polar angle of `start` already known.
 double ArcSweepFromAngle(double startAngle, XZPoint start, XZPoint end, XZPoint centre,
                          float radius);
+
+// What was last worked out of a few arcs, kept by the bits of the arc (ends, centre, radius):
+// the cut step measures the same arcs over and over (splitting, sides, areas, flattening).
+// kSlots, a power of two, arcs at the most; an arc that meets another's slot takes it over.
+template <typename Value, std::size_t kSlots> class KeptByArc {
+  static_assert(std::has_single_bit(kSlots) && kSlots > 1);
+
+public:
+  // The value kept for the arc, or `measure()` kept for it now.
+  template <typename Measure>
+  const Value& Get(XZPoint start, XZPoint end, XZPoint centre, float radius, Measure measure) {
+    const std::array<std::uint32_t, 7> key{
+        std::bit_cast<std::uint32_t>(start.X),  std::bit_cast<std::uint32_t>(start.Z),
+        std::bit_cast<std::uint32_t>(end.X),    std::bit_cast<std::uint32_t>(end.Z),
+        std::bit_cast<std::uint32_t>(centre.X), std::bit_cast<std::uint32_t>(centre.Z),
+        std::bit_cast<std::uint32_t>(radius)};
+    std::uint32_t hash = 0;
+    for (const std::uint32_t k : key) {
+      hash = (hash ^ k) * 0x9E3779B1u;
+    }
+    Slot& slot = slots_[hash >> (32 - std::countr_zero(kSlots))];
+    if (!slot.valid || slot.key != key) {
+      slot.value = measure();
+      slot.key = key;
+      slot.valid = true;
+    }
+    return slot.value;
+  }
+
+private:
+  struct Slot {
+    std::array<std::uint32_t, 7> key{};
+    Value value{};
+    bool valid = false;
+  };
+  std::array<Slot, kSlots> slots_{};
+};
 
 // A point in double precision, for positions along an element that floats would blur.
 struct ZXPoint {
