@@ -219,6 +219,39 @@ TEST(ArcSweep, DependsOnDirectionExceptForAHalfCircle) {
   EXPECT_NEAR(ChordAngle(Arc({10, 0}, {-10, 0}, {0, 0}, 10)), 180, 1e-3);
 }
 
+// A kept value is that of its own arc, to the bit: an arc measured again is not measured anew,
+// an arc that takes over another's slot gets its own value, and arcs that differ only in the
+// sign of a zero are two arcs.
+TEST(KeptByArc, GivesEachArcItsOwnValue) {
+  KeptByArc<float, 2> kept;
+  int measured = 0;
+  const auto get = [&](const Otr& e) {
+    return kept.Get(e.start, e.end, e.centre, e.radius, [&] {
+      ++measured;
+      return e.start.X + e.end.Z + e.radius;
+    });
+  };
+  const Otr first = Arc({10, 0}, {0, 10}, {0, 0}, 10);
+  EXPECT_EQ(get(first), 30.0f);
+  EXPECT_EQ(get(first), 30.0f);
+  EXPECT_EQ(measured, 1);
+  // Of three arcs, two share one of the two slots.
+  const Otr second = Arc({20, 0}, {0, 20}, {0, 0}, 20);
+  const Otr third = Arc({40, 0}, {0, 40}, {0, 0}, 40);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(get(first), 30.0f);
+    EXPECT_EQ(get(second), 60.0f);
+    EXPECT_EQ(get(third), 120.0f);
+  }
+  EXPECT_GE(measured, 3);
+  Otr negativeZero = first;
+  negativeZero.start.Z = -0.0f;
+  get(first);
+  const int before = measured;
+  get(negativeZero);
+  EXPECT_EQ(measured, before + 1);
+}
+
 TEST(Xorda, LineLengthAndArcLengthWithItsMessage) {
   RecordingMessages messages;
   EXPECT_FLOAT_EQ(Xorda(Line(0, 0, 3, 4)), 5);
